@@ -1,6 +1,6 @@
-#include "Application.h"
-#include "UnitVE3Zezeva.h"
+#include "platform/Application.h"
 #include "skin/SkinPictures.h"
+#include "ui/UnitVE3Zezeva.h"
 
 #include <QIcon>
 #include <QPixmap>

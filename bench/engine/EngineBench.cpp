@@ -1,6 +1,6 @@
 // The engine's own cost on a synthetic CBR stream, without process start-up: the analysis,
 // and clips of growing length from the middle of the file.
-#include "OrvoMp3.h"
+#include "engine/OrvoMp3.h"
 
 #include <benchmark/benchmark.h>
 

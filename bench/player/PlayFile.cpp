@@ -1,7 +1,7 @@
 // Plays a range of an MP3 file through the player and waits for the end: a manual listening
 // check, and with SDL's disk driver a way to capture what the player hands to the device.
 // Usage: player_play FILE [FROM_MS [TO_MS]]
-#include "MediaPlayer.h"
+#include "player/MediaPlayer.h"
 
 #include <chrono>
 #include <cstdlib>

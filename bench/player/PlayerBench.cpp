@@ -1,7 +1,8 @@
 // Time from a play request near the end of a long file to the first sound handed to the
 // device, the share of one core that playing takes, and what loading the long file costs.
 // Run through bench/player/run.
-#include "OrvoMp3.h"
+#include "engine/OrvoMp3.h"
+#include "player/MediaPlayer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +32,7 @@ double ProcessCpuSeconds() {
 }
 
 void PlayRangeToFirstCallback(benchmark::State& state, bool whilePlaying) {
-    TOrvoMP3 engine;
+    TOrvoMP3 engine(std::make_unique<TMediaPlayer>());
     engine.LoadFile(longFile);
     const std::int64_t length = engine.Info.Duration;
     std::int64_t startMs = length - 20000;
@@ -51,7 +52,7 @@ void PlayRangeToFirstCallback(benchmark::State& state, bool whilePlaying) {
 }
 
 void CpuShareWhilePlaying(benchmark::State& state) {
-    TOrvoMP3 engine;
+    TOrvoMP3 engine(std::make_unique<TMediaPlayer>());
     engine.LoadFile(longFile);
     const std::int64_t length = engine.Info.Duration;
     for (auto _ : state) {
@@ -70,7 +71,7 @@ void CpuShareWhilePlaying(benchmark::State& state) {
 // A fresh engine each time, so the player walks every frame header of the file once.
 void LoadLongFile(benchmark::State& state) {
     for (auto _ : state) {
-        TOrvoMP3 engine;
+        TOrvoMP3 engine(std::make_unique<TMediaPlayer>());
         engine.LoadFile(longFile);
         benchmark::DoNotOptimize(engine.Info.Duration);
     }

@@ -1,7 +1,7 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "TimeArg.h"
-#include "UsageError.h"
+#include "cli/TimeArg.h"
+#include "cli/UsageError.h"
 
 #include <algorithm>
 #include <functional>

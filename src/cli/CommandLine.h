@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TagOptions.h"
+#include "cli/TagOptions.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,11 +1,11 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include "ExitStatus.h"
-#include "InfoReport.h"
-#include "OrvoMp3.h"
-#include "TimeArg.h"
-#include "TimeText.h"
-#include "UsageError.h"
+#include "cli/ExitStatus.h"
+#include "cli/InfoReport.h"
+#include "cli/TimeArg.h"
+#include "cli/UsageError.h"
+#include "engine/OrvoMp3.h"
+#include "engine/TimeText.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "InfoReport.h"
+#include "cli/InfoReport.h"
 
-#include "TagFields.h"
-#include "TimeText.h"
+#include "engine/TagFields.h"
+#include "engine/TimeText.h"
 
 #include <charconv>
 #include <cstdio>

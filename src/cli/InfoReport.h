@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OrvoMp3.h"
+#include "engine/OrvoMp3.h"
 
 #include <string>
 #include <string_view>

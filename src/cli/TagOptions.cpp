@@ -1,7 +1,7 @@
-#include "TagOptions.h"
+#include "cli/TagOptions.h"
 
-#include "TagFields.h"
-#include "UsageError.h"
+#include "cli/UsageError.h"
+#include "engine/TagFields.h"
 
 #include <algorithm>
 #include <cctype>

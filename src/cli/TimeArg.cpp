@@ -1,6 +1,6 @@
-#include "TimeArg.h"
+#include "cli/TimeArg.h"
 
-#include "UsageError.h"
+#include "cli/UsageError.h"
 
 #include <algorithm>
 #include <limits>

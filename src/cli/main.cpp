@@ -1,7 +1,7 @@
-#include "CommandLine.h"
-#include "Commands.h"
-#include "ExitStatus.h"
-#include "UsageError.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/ExitStatus.h"
+#include "cli/UsageError.h"
 
 #include <iostream>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "FrameWalker.h"
+#include "engine/FrameWalker.h"
 
 bool IsVbrInfoFrame(SourceFile& source, std::int64_t framePos, const FrameInfo& frame) {
     const std::uint8_t* xing = source.Bytes(framePos + XingMarkerOffset(frame), 4);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MpegFrame.h"
-#include "SourceFile.h"
+#include "engine/MpegFrame.h"
+#include "engine/SourceFile.h"
 
 #include <cstdint>
 

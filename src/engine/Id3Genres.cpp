@@ -1,4 +1,4 @@
-#include "OrvoMp3.h"
+#include "engine/OrvoMp3.h"
 
 const std::array<const char*, 148> Id3Genres = {
     "Blues",

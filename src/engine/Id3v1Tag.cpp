@@ -1,4 +1,4 @@
-#include "Id3v1Tag.h"
+#include "engine/Id3v1Tag.h"
 
 #include <cstddef>
 #include <cstring>

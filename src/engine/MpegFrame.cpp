@@ -1,4 +1,4 @@
-#include "MpegFrame.h"
+#include "engine/MpegFrame.h"
 
 #include <cstring>
 

@@ -1,14 +1,18 @@
-#include "OrvoMp3.h"
+#include "engine/OrvoMp3.h"
 
-#include "FrameWalker.h"
-#include "Id3v1Tag.h"
-#include "MediaPlayer.h"
-#include "MpegFrame.h"
-#include "StreamLayout.h"
+#include "engine/FrameWalker.h"
+#include "engine/Id3v1Tag.h"
+#include "engine/LengthOnlyPlayer.h"
+#include "engine/MpegFrame.h"
+#include "engine/StreamLayout.h"
 
 #include <sys/stat.h>
 
-TOrvoMP3::TOrvoMP3(const std::string& FileName) : Player(std::make_unique<TMediaPlayer>()) {
+TOrvoMP3::TOrvoMP3(const std::string& FileName)
+    : TOrvoMP3(std::make_unique<LengthOnlyPlayer>(), FileName) {}
+
+TOrvoMP3::TOrvoMP3(std::unique_ptr<IMediaPlayer> player, const std::string& FileName)
+    : Player(std::move(player)) {
     struct stat st {};
     if (!FileName.empty() && ::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         LoadFile(FileName);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-class TMediaPlayer;
+class IMediaPlayer;
 
 #pragma pack(push, 1)
 // The in-memory ID3v1 tag: raw bytes in the system's ANSI code page, unterminated.
@@ -50,7 +50,9 @@ class TOrvoMP3 {
 public:
     TMp3DataInfo Info;
 
+    // Without a player of its own the engine tells playing times but cannot play.
     explicit TOrvoMP3(const std::string& FileName = {});
+    explicit TOrvoMP3(std::unique_ptr<IMediaPlayer> player, const std::string& FileName = {});
     virtual ~TOrvoMP3();
     TOrvoMP3(const TOrvoMP3&) = delete;
     TOrvoMP3& operator=(const TOrvoMP3&) = delete;
@@ -65,5 +67,5 @@ public:
     bool IsStopped();
 
 private:
-    std::unique_ptr<TMediaPlayer> Player;
+    std::unique_ptr<IMediaPlayer> Player;
 };

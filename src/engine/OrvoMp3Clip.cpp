@@ -1,9 +1,9 @@
-#include "OrvoMp3.h"
+#include "engine/OrvoMp3.h"
 
-#include "FrameWalker.h"
-#include "Id3v1Tag.h"
-#include "ReplacementFile.h"
-#include "SourceFile.h"
+#include "base/ReplacementFile.h"
+#include "engine/FrameWalker.h"
+#include "engine/Id3v1Tag.h"
+#include "engine/SourceFile.h"
 
 #include <algorithm>
 #include <cerrno>

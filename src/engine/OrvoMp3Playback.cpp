@@ -1,6 +1,6 @@
-#include "OrvoMp3.h"
+#include "engine/OrvoMp3.h"
 
-#include "MediaPlayer.h"
+#include "engine/MediaPlayerInterface.h"
 
 bool TOrvoMP3::PlayRange(std::int64_t Start, std::int64_t End) {
     if (!Info.IsMp3)

@@ -1,4 +1,4 @@
-#include "SourceFile.h"
+#include "engine/SourceFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

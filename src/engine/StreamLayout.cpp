@@ -1,6 +1,6 @@
-#include "StreamLayout.h"
+#include "engine/StreamLayout.h"
 
-#include "MpegFrame.h"
+#include "engine/MpegFrame.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SourceFile.h"
+#include "engine/SourceFile.h"
 
 #include <array>
 #include <cstdint>

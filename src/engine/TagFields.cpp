@@ -1,8 +1,8 @@
-#include "TagFields.h"
+#include "engine/TagFields.h"
 
-#include "AnsiCodePage.h"
-#include "CutToBytes.h"
-#include "IntegerText.h"
+#include "base/AnsiCodePage.h"
+#include "base/CutToBytes.h"
+#include "base/IntegerText.h"
 
 #include <algorithm>
 #include <cstring>

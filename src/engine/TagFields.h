@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OrvoMp3.h"
+#include "engine/OrvoMp3.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "TimeText.h"
+#include "engine/TimeText.h"
 
-#include "IntegerText.h"
+#include "base/IntegerText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "LanguageSetting.h"
+#include "i18n/LanguageSetting.h"
 
-#include "ProfileFile.h"
+#include "base/ProfileFile.h"
 
 #include <stdexcept>
 

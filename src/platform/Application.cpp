@@ -1,7 +1,7 @@
-#include "Application.h"
+#include "platform/Application.h"
 
-#include "Dialogs.h"
-#include "FontFallbacks.h"
+#include "platform/Dialogs.h"
+#include "platform/FontFallbacks.h"
 
 #include <QWidget>
 #include <exception>

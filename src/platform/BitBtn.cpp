@@ -1,6 +1,6 @@
-#include "BitBtn.h"
+#include "platform/BitBtn.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 
 #include <QIcon>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "BmpButton.h"
+#include "platform/BmpButton.h"
 
 #include <QBitmap>
 #include <QPainter>

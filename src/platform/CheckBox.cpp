@@ -1,6 +1,6 @@
-#include "CheckBox.h"
+#include "platform/CheckBox.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "ComboBox.h"
+#include "platform/ComboBox.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

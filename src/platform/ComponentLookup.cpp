@@ -1,4 +1,4 @@
-#include "ComponentLookup.h"
+#include "platform/ComponentLookup.h"
 
 namespace {
 char16_t FoldAscii(char16_t c) {

@@ -1,6 +1,6 @@
-#include "Edit.h"
+#include "platform/Edit.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 
 #include <QPainter>
 

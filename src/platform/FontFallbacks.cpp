@@ -1,4 +1,4 @@
-#include "FontFallbacks.h"
+#include "platform/FontFallbacks.h"
 
 #include <QFont>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "Label.h"
+#include "platform/Label.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlProperties.h"
+#include "platform/ControlProperties.h"
 
 // A text label painted by the form itself. An auto-sized label follows its text; a
 // right-aligned one keeps its right edge where it is.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Edit.h"
+#include "platform/Edit.h"
 
 // An edit whose text follows a mask of the form "000:00:00.000;1;_": digits in the "0"
 // positions, the other characters fixed, "_" shown in positions not yet filled. Text keeps

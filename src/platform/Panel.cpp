@@ -1,4 +1,4 @@
-#include "Panel.h"
+#include "platform/Panel.h"
 
 TRzPanel::TRzPanel(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);

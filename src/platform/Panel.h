@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlProperties.h"
+#include "platform/ControlProperties.h"
 
 // A plain container filled with its colour, without a border.
 class TRzPanel : public QWidget {

@@ -1,4 +1,4 @@
-#include "PopupMenu.h"
+#include "platform/PopupMenu.h"
 
 TMenuItem::TMenuItem(QMenu* menu) : QAction(menu) {
     setCheckable(true);

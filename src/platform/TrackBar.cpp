@@ -1,4 +1,4 @@
-#include "TrackBar.h"
+#include "platform/TrackBar.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlProperties.h"
+#include "platform/ControlProperties.h"
 
 #include <QImage>
 #include <QSlider>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnitVE3Zezeva.h"
+#include "ui/UnitVE3Zezeva.h"
 
 #include <QCoreApplication>
 

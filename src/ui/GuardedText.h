@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MaskEdit.h"
+#include "platform/MaskEdit.h"
 
 // Writes a time field's text with its change handling switched off: a field's Tag is 1 while
 // the program itself writes it.

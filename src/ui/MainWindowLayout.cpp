@@ -1,6 +1,6 @@
-#include "Colors.h"
-#include "UnitVE3Zezeva.h"
+#include "platform/Colors.h"
 #include "skin/SkinPictures.h"
+#include "ui/UnitVE3Zezeva.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
-#include "Application.h"
-#include "Colors.h"
-#include "LanguageSetting.h"
-#include "OrvoMp3.h"
-#include "RoundRectRegion.h"
-#include "UnitVE3Zezeva.h"
-#include "WindowMove.h"
+#include "engine/OrvoMp3.h"
+#include "i18n/LanguageSetting.h"
+#include "platform/Application.h"
+#include "platform/Colors.h"
+#include "platform/RoundRectRegion.h"
+#include "platform/WindowMove.h"
+#include "player/MediaPlayer.h"
+#include "ui/UnitVE3Zezeva.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -49,7 +50,7 @@ void TFrmVE3Zezeva::FormCreate(QObject*) {
     if (UseBuiltInTexts)
         ApplyBuiltInTexts();
     SetRoundRegion();
-    Mp3Engine = std::make_unique<TOrvoMP3>("");
+    Mp3Engine = std::make_unique<TOrvoMP3>(std::make_unique<TMediaPlayer>(), "");
     QStringList genres;
     for (const char* genre : Id3Genres)
         genres.append(QString::fromLatin1(genre));

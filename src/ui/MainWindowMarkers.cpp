@@ -1,9 +1,9 @@
-#include "UnitVE3Zezeva.h"
+#include "ui/UnitVE3Zezeva.h"
 
-#include "GuardedText.h"
-#include "MarkerMath.h"
-#include "OrvoMp3.h"
-#include "TimeText.h"
+#include "engine/OrvoMp3.h"
+#include "engine/TimeText.h"
+#include "ui/GuardedText.h"
+#include "ui/MarkerMath.h"
 
 #include <QFile>
 #include <exception>

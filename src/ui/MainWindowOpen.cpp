@@ -1,12 +1,12 @@
-#include "UnitVE3Zezeva.h"
+#include "ui/UnitVE3Zezeva.h"
 
-#include "BusyPanel.h"
-#include "Dialogs.h"
-#include "GuardedText.h"
-#include "OrvoMp3.h"
-#include "PropertyTexts.h"
-#include "TagFields.h"
-#include "TimeText.h"
+#include "engine/OrvoMp3.h"
+#include "engine/TagFields.h"
+#include "engine/TimeText.h"
+#include "platform/Dialogs.h"
+#include "ui/BusyPanel.h"
+#include "ui/GuardedText.h"
+#include "ui/PropertyTexts.h"
 
 #include <QFile>
 

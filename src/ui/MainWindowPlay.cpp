@@ -1,4 +1,4 @@
-#include "UnitVE3Zezeva.h"
+#include "ui/UnitVE3Zezeva.h"
 
 void TFrmVE3Zezeva::BtnPlayStartClick(QObject*) {}
 

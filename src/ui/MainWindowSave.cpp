@@ -1,9 +1,9 @@
-#include "UnitVE3Zezeva.h"
+#include "ui/UnitVE3Zezeva.h"
 
-#include "BusyPanel.h"
-#include "Dialogs.h"
-#include "OrvoMp3.h"
-#include "TagFields.h"
+#include "engine/OrvoMp3.h"
+#include "engine/TagFields.h"
+#include "platform/Dialogs.h"
+#include "ui/BusyPanel.h"
 
 #include <QFile>
 #include <QLocale>

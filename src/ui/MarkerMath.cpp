@@ -1,4 +1,4 @@
-#include "MarkerMath.h"
+#include "ui/MarkerMath.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MarkerDrag.h"
+#include "ui/MarkerDrag.h"
 
 #include <cstdint>
 #include <optional>

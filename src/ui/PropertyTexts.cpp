@@ -1,4 +1,4 @@
-#include "PropertyTexts.h"
+#include "ui/PropertyTexts.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
-#include "CommandLine.h"
-#include "UsageError.h"
+#include "cli/CommandLine.h"
+#include "cli/UsageError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "InfoReport.h"
+#include "cli/InfoReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "TagOptions.h"
-#include "AnsiCodePage.h"
-#include "UsageError.h"
+#include "cli/TagOptions.h"
+#include "base/AnsiCodePage.h"
+#include "cli/UsageError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "TimeArg.h"
-#include "UsageError.h"
+#include "cli/TimeArg.h"
+#include "cli/UsageError.h"
 
 #include <gtest/gtest.h>
 

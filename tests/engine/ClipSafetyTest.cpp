@@ -1,5 +1,5 @@
-#include "OrvoMp3.h"
-#include "StreamBuilder.h"
+#include "engine/OrvoMp3.h"
+#include "support/StreamBuilder.h"
 
 #include <gtest/gtest.h>
 

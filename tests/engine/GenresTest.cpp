@@ -1,4 +1,4 @@
-#include "OrvoMp3.h"
+#include "engine/OrvoMp3.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Mpg123Decoder.h"
-#include "OrvoMp3.h"
-#include "StreamBuilder.h"
+#include "engine/OrvoMp3.h"
+#include "support/Mpg123Decoder.h"
+#include "support/StreamBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "TagFields.h"
+#include "engine/TagFields.h"
 
-#include "AnsiCodePage.h"
+#include "base/AnsiCodePage.h"
 
 #include <gtest/gtest.h>
 

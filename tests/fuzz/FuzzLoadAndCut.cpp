@@ -1,6 +1,6 @@
 // Arbitrary bytes as an MP3 file: the analysis and two cuts must neither crash nor disagree
 // about the playing time.
-#include "OrvoMp3.h"
+#include "engine/OrvoMp3.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "LanguageSetting.h"
-#include "ProfileFile.h"
-#include "TempFolder.h"
+#include "i18n/LanguageSetting.h"
+#include "base/ProfileFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

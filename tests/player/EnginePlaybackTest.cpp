@@ -1,6 +1,7 @@
-#include "OrvoMp3.h"
-#include "Polling.h"
-#include "StreamBytes.h"
+#include "engine/OrvoMp3.h"
+#include "player/MediaPlayer.h"
+#include "support/Polling.h"
+#include "support/StreamBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 namespace {
 
 std::unique_ptr<TOrvoMP3> LoadedEngine(const std::string& path) {
-    auto engine = std::make_unique<TOrvoMP3>();
+    auto engine = std::make_unique<TOrvoMP3>(std::make_unique<TMediaPlayer>());
     engine->LoadFile(path);
     EXPECT_TRUE(engine->Info.IsMp3) << path;
     EXPECT_GT(engine->Info.Duration, 0) << path;

@@ -1,7 +1,7 @@
-#include "MediaPlayer.h"
-#include "OrvoMp3.h"
-#include "Polling.h"
-#include "StreamBytes.h"
+#include "player/MediaPlayer.h"
+#include "engine/OrvoMp3.h"
+#include "support/Polling.h"
+#include "support/StreamBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ double LibraryLengthMs(const std::string& path) {
 
 // How long the clip writer makes a clip of the whole file.
 std::int64_t WholeClipMs(const std::string& path) {
-    TOrvoMP3 engine;
+    TOrvoMP3 engine(std::make_unique<TMediaPlayer>());
     engine.LoadFile(path);
     const TempFile clip(Bytes{});
     std::int64_t bytes = 0, clipMs = 0;

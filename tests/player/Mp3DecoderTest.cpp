@@ -1,5 +1,5 @@
-#include "Mp3Decoder.h"
-#include "StreamBytes.h"
+#include "player/Mp3Decoder.h"
+#include "support/StreamBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MarkerPictures.h"
+#include "skin/MarkerPictures.h"
 
 #include <QFile>
 #include <QImage>

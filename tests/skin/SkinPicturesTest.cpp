@@ -1,4 +1,4 @@
-#include "SkinPictures.h"
+#include "skin/SkinPictures.h"
 
 #include <QColor>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "BitBtn.h"
-#include "RecordingDialogs.h"
-#include "TestMain.h"
-#include "Timer.h"
+#include "platform/BitBtn.h"
+#include "platform/Timer.h"
+#include "support/RecordingDialogs.h"
+#include "support/TestMain.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
-#include "ComponentLookup.h"
-#include "OrvoMp3.h"
-#include "ProfileFile.h"
-#include "RecordingDialogs.h"
-#include "TestMain.h"
-#include "UnitVE3Zezeva.h"
+#include "base/ProfileFile.h"
+#include "engine/OrvoMp3.h"
+#include "platform/ComponentLookup.h"
+#include "support/RecordingDialogs.h"
+#include "support/TestMain.h"
+#include "ui/UnitVE3Zezeva.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,8 +1,8 @@
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 
-#include "OrvoMp3.h"
+#include "engine/OrvoMp3.h"
 
-#include "TestMain.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 

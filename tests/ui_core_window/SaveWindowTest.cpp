@@ -1,9 +1,9 @@
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 
-#include "AnsiCodePage.h"
-#include "OrvoMp3.h"
+#include "base/AnsiCodePage.h"
+#include "engine/OrvoMp3.h"
 
-#include "TestMain.h"
+#include "support/TestMain.h"
 #include <QDir>
 #include <QFile>
 

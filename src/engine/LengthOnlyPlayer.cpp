@@ -1,0 +1,13 @@
+#include "engine/LengthOnlyPlayer.h"
+
+#include "engine/FrameIndex.h"
+
+void LengthOnlyPlayer::Open() {
+    open = false;
+    length = IndexMediaSource(*OpenMediaSource(fileName), fileName).LengthMs();
+    open = true;
+}
+
+void LengthOnlyPlayer::Play() {
+    throw EMCIDeviceError("This program does not play sound");
+}
