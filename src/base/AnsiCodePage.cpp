@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace AnsiCodePage {
+namespace snipora::AnsiCodePage {
 namespace {
 
 std::atomic<int> selected{0};
@@ -249,4 +249,4 @@ bool IsLeadByte(unsigned char byte) {
     return LeadBytes(Number())[byte];
 }
 
-} // namespace AnsiCodePage
+} // namespace snipora::AnsiCodePage

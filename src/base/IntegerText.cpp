@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace snipora {
+
 std::optional<std::int64_t> ParseInteger(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
@@ -15,3 +17,5 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
         return std::nullopt;
     return value;
 }
+
+} // namespace snipora

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Profile {
+namespace snipora::Profile {
 namespace {
 
 constexpr std::size_t MaxValueLength = 2047;
@@ -298,4 +298,4 @@ bool WriteString(const std::string& path, const std::string& section, const std:
     return ReplaceFile(path, updated);
 }
 
-} // namespace Profile
+} // namespace snipora::Profile

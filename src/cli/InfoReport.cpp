@@ -85,7 +85,7 @@ std::vector<Fact> FileFacts(const TMp3DataInfo& info) {
 // visible in the text too.
 std::vector<Fact> TagFacts(const TId3v1Tag& tag) {
     using std::to_string;
-    const TTagFieldTexts texts = TagFieldTexts(tag);
+    const snipora::TTagFieldTexts texts = snipora::TagFieldTexts(tag);
     return {
         Plain("Title", JsonString(texts.Title)),
         Plain("Artist", JsonString(texts.Artist)),

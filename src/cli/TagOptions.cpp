@@ -56,7 +56,7 @@ std::uint8_t ParseGenre(std::string_view text) {
 }
 
 TId3v1Tag BuildTag(const TagOptions& options) {
-    TTagFieldTexts fields;
+    snipora::TTagFieldTexts fields;
     fields.Title = options.Title.value_or("");
     fields.Artist = options.Artist.value_or("");
     fields.Album = options.Album.value_or("");
@@ -64,5 +64,5 @@ TId3v1Tag BuildTag(const TagOptions& options) {
     fields.Comment = options.Comment.value_or("");
     fields.Track = options.Track ? std::to_string(*options.Track) : "";
     fields.GenreIndex = options.Genre.value_or(255);
-    return BuildId3v1Tag(options.Wanted(), fields);
+    return snipora::BuildId3v1Tag(options.Wanted(), fields);
 }

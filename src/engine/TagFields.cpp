@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace snipora {
+
 namespace {
 
 template <std::size_t N> void Fill(char (&field)[N], std::string_view utf8, std::size_t width) {
@@ -57,3 +59,5 @@ TTagFieldTexts TagFieldTexts(const TId3v1Tag& tag) {
     fields.GenreIndex = tag.Genre < Id3Genres.size() ? tag.Genre : -1;
     return fields;
 }
+
+} // namespace snipora

@@ -10,7 +10,7 @@ std::string_view Characters(std::string_view text, std::size_t first, std::size_
 }
 
 std::int64_t NumberOrZero(std::string_view text) {
-    return ParseInteger(text).value_or(0);
+    return snipora::ParseInteger(text).value_or(0);
 }
 
 // A tens digit of minutes or seconds: kept below 6, otherwise 5.

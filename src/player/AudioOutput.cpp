@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace snipora {
+
 namespace {
 constexpr int Channels = 2;
 
@@ -57,3 +59,5 @@ void SDLCALL AudioOutput::Fill(void* self, Uint8* stream, int bytes) {
     output->render(reinterpret_cast<std::int16_t*>(stream),
                    bytes / static_cast<int>(Channels * sizeof(std::int16_t)));
 }
+
+} // namespace snipora

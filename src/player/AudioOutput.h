@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace snipora {
+
 // Holds SDL's audio subsystem up for as long as it lives. Raises EMCIDeviceError with SDL's
 // reason when the machine offers no audio output at all.
 class AudioSubsystem {
@@ -37,3 +39,5 @@ private:
     Render render;
     SDL_AudioDeviceID device = 0;
 };
+
+} // namespace snipora

@@ -8,7 +8,7 @@
 
 // Plays one MP3 file. Open analyses the file without touching the sound system; Play opens the
 // audio device and returns at once while the sound runs on SDL's audio thread.
-class TMediaPlayer final : public IMediaPlayer {
+class TMediaPlayer final : public snipora::IMediaPlayer {
 public:
     TMediaPlayer();
     ~TMediaPlayer() override;

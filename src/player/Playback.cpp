@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace snipora {
+
 namespace {
 constexpr int Channels = 2;
 }
@@ -48,3 +50,5 @@ bool Playback::Finished() const {
     const std::lock_guard lock(mutex);
     return finished;
 }
+
+} // namespace snipora

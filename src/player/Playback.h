@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 
+namespace snipora {
+
 // One run of sound from one instant of a file to another, on an audio device of its own.
 // The decoder belongs to SDL's audio thread from the start on; the device is closed, and with
 // it that thread's use of the decoder ended, before the decoder goes.
@@ -41,3 +43,5 @@ private:
 
     std::unique_ptr<AudioOutput> output;
 };
+
+} // namespace snipora

@@ -10,8 +10,8 @@
 
 namespace {
 
-TTagFieldTexts TagFieldsOf(const TFrmVE3Zezeva& form) {
-    TTagFieldTexts fields;
+snipora::TTagFieldTexts TagFieldsOf(const TFrmVE3Zezeva& form) {
+    snipora::TTagFieldTexts fields;
     fields.Title = form.RzEdit1->Text().toStdString();
     fields.Artist = form.RzEdit2->Text().toStdString();
     fields.Album = form.RzEdit3->Text().toStdString();
@@ -44,7 +44,7 @@ void TFrmVE3Zezeva::BtnSaveMp3Click(QObject*) {
     try {
         // Nothing plays on while the window is busy writing the clip.
         Mp3Engine->Stop();
-        const TId3v1Tag tag = BuildId3v1Tag(RzCheckBox1->isChecked(), TagFieldsOf(*this));
+        const TId3v1Tag tag = snipora::BuildId3v1Tag(RzCheckBox1->isChecked(), TagFieldsOf(*this));
         std::int64_t bytesWritten = 0;
         std::int64_t clipMs = 0;
         saved = Mp3Engine->SaveClip(

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+using namespace snipora;
+
 namespace {
 
 struct ReadCase {

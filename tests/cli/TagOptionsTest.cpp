@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+using namespace snipora;
+
 namespace {
 
 TEST(ParseTrack, OutsideOneTo255MeansNone) {

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+using namespace snipora;
+
 TEST(FrameIndex, FindsTheFrameHoldingAnInstantWithEnoughFramesBeforeIt) {
     const Bytes frame48k = SilentFrame(0xFB, 0x94, 0x44); // 384 bytes, 24 ms
     Bytes xing = frame48k;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace snipora;
+
 namespace {
 
 TEST(LengthOnlyPlayer, TellsTheTruncatedSumOfFrameDurationsAndRefusesToPlay) {

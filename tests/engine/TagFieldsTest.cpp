@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+using namespace snipora;
+
 namespace {
 
 const std::string Zhong = "\xD6\xD0"; // 中 in code page 936; its second byte is also a lead byte

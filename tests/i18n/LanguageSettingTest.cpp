@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+using namespace snipora;
+
 namespace {
 
 class LanguageSettingSave : public testing::Test {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace snipora;
+
 namespace {
 
 struct Decoding {

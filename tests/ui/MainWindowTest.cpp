@@ -509,7 +509,8 @@ private slots:
         QVERIFY(fixture.dialogs.Errors.isEmpty());
         QVERIFY(!fixture.form->Mp3Engine);
         QVERIFY(!fixture.form->TimerPos->Enabled());
-        QCOMPARE(Profile::ReadString(ini.toStdString(), "language", "default", "missing"), "0");
+        QCOMPARE(snipora::Profile::ReadString(ini.toStdString(), "language", "default", "missing"),
+                 "0");
         const QString after = ReadAll(ini);
         for (const QString& line : kept)
             QVERIFY2(after.contains(line), qPrintable(after));

@@ -113,7 +113,7 @@ private slots:
     }
 
     void showsTagTextsInTheAnsiCodePage() {
-        AnsiCodePage::ScopedSelection chinese(936);
+        snipora::AnsiCodePage::ScopedSelection chinese(936);
         TWindowFixture window;
         Mp3Fixture::TTag tag;
         tag.Title = "\xD6\xD0\xCE\xC4 "; // "中文 " in code page 936

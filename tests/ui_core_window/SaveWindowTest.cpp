@@ -91,7 +91,7 @@ private slots:
     }
 
     void neverSplitsADoubleByteCharacterOfTheTitle() {
-        AnsiCodePage::ScopedSelection chinese(936);
+        snipora::AnsiCodePage::ScopedSelection chinese(936);
         QString title = QStringLiteral("a");
         for (int i = 0; i < 15; ++i)
             title += QStringLiteral("中");
