@@ -2,9 +2,9 @@
 
 #include "engine/FrameIndex.h"
 #include "engine/SourceFile.h"
-#include "player/AudioOutput.h"
 #include "player/Mp3Decoder.h"
 #include "player/Playback.h"
+#include "player/SdlAudioSink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +27,9 @@ std::string FileStamp(const snipora::SourceFile& file) {
 } // namespace
 
 struct TMediaPlayer::Impl {
+    explicit Impl(std::shared_ptr<snipora::AudioSink> output) : sink(std::move(output)) {}
+
+    std::shared_ptr<snipora::AudioSink> sink;
     std::string fileName;
     // Kept after Close: every play request reopens the file, and an unchanged file need not
     // be walked again.
@@ -38,7 +41,6 @@ struct TMediaPlayer::Impl {
     bool seekRefused = false;
     std::optional<double> endPosMs;
 
-    std::optional<snipora::AudioSubsystem> audio;
     std::unique_ptr<snipora::Playback> playback;
 
     bool Playing() const { return playback && !playback->Finished(); }
@@ -62,7 +64,10 @@ struct TMediaPlayer::Impl {
     }
 };
 
-TMediaPlayer::TMediaPlayer() : impl(std::make_unique<Impl>()) {}
+TMediaPlayer::TMediaPlayer() : TMediaPlayer(std::make_shared<snipora::SdlAudioSink>()) {}
+
+TMediaPlayer::TMediaPlayer(std::shared_ptr<snipora::AudioSink> sink)
+    : impl(std::make_unique<Impl>(std::move(sink))) {}
 
 TMediaPlayer::~TMediaPlayer() {
     Close();
@@ -113,8 +118,6 @@ void TMediaPlayer::Play() {
     impl->Halt();
     if (impl->seekRefused || endMs <= impl->positionMs)
         return;
-    if (!impl->audio)
-        impl->audio.emplace();
     auto decoder = std::make_unique<snipora::Mp3Decoder>(snipora::OpenMediaSource(impl->fileName),
                                                          impl->index);
     try {
@@ -123,8 +126,8 @@ void TMediaPlayer::Play() {
     } catch (const std::system_error& e) {
         throw EMCIDeviceError(e.what());
     }
-    impl->playback =
-        std::make_unique<snipora::Playback>(std::move(decoder), impl->positionMs, endMs);
+    impl->playback = std::make_unique<snipora::Playback>(std::move(decoder), impl->positionMs,
+                                                         endMs, *impl->sink);
 }
 
 TMPModes TMediaPlayer::Mode() const {

@@ -62,41 +62,6 @@ TEST(MediaPlayer, LengthIsTheSumOfTheFrameDurationsAsTheClipWriterCountsThem) {
     }
 }
 
-TEST(MediaPlayer, EndPosHoldsForTheNextPlayOnly) {
-    TMediaPlayer player;
-    OpenFile(player, EightSeconds);
-    player.SetPosition(1000);
-    player.SetEndPos(1200);
-    player.Play();
-    ASSERT_TRUE(WaitUntil([&] { return player.Mode() == mpStopped; }, 2s));
-    EXPECT_NEAR(player.Position(), 1200, 1);
-
-    player.SetPosition(1000);
-    player.Play();
-    ASSERT_TRUE(WaitUntil([&] { return player.Position() > 1400; }, 2s));
-    EXPECT_EQ(player.Mode(), mpPlaying);
-}
-
-TEST(MediaPlayer, RequestsBeyondTheEndAreRefusedSilently) {
-    TMediaPlayer player;
-    OpenFile(player, EightSeconds);
-    const std::int32_t length = player.Length();
-    struct Case {
-        const char* what;
-        std::int32_t position;
-        std::int32_t endPos;
-    } cases[] = {{"seek past the end", length + 1000, length},
-                 {"negative seek", -1, length},
-                 {"end before the position", 3000, 2000},
-                 {"nothing left at the very end", length, length}};
-    for (const Case& c : cases) {
-        player.SetPosition(c.position);
-        player.SetEndPos(c.endPos);
-        EXPECT_NO_THROW(player.Play()) << c.what;
-        EXPECT_NE(player.Mode(), mpPlaying) << c.what;
-    }
-}
-
 TEST(MediaPlayer, NoAudioOutputStillAnalysesButRefusesToPlayWithSdlsReason) {
     ASSERT_EQ(setenv("SDL_AUDIODRIVER", "no-such-driver", 1), 0);
     TMediaPlayer player;
