@@ -1,5 +1,7 @@
 #include "base/AnsiCodePage.h"
 
+#include "base/AsciiText.h"
+
 #include <iconv.h>
 
 #include <array>
@@ -128,11 +130,7 @@ std::string Lower(std::string_view text) {
 }
 
 std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return std::string(text.substr(first, last - first + 1));
+    return std::string(Trim(text, " \t\r"));
 }
 
 std::string ReadFile(const char* path) {

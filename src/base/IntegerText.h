@@ -6,8 +6,9 @@
 
 namespace snipora {
 
-// A whole decimal number with an optional sign, blanks around it allowed; empty for anything
-// else, an out-of-range value included.
-std::optional<std::int64_t> ParseInteger(std::string_view text);
+// A whole decimal number: one optional '+' or '-', then digits and nothing else; empty for any
+// other text. A value beyond the 64-bit range reads as the nearest 64-bit value, so a caller can
+// still tell a number too large for it from text that is no number.
+std::optional<std::int64_t> ReadInteger(std::string_view text);
 
 } // namespace snipora

@@ -1,6 +1,7 @@
 #include "engine/TagFields.h"
 
 #include "base/AnsiCodePage.h"
+#include "base/AsciiText.h"
 #include "base/CutToBytes.h"
 #include "base/IntegerText.h"
 
@@ -21,7 +22,7 @@ template <std::size_t N> std::string Text(const char (&field)[N]) {
 }
 
 std::uint8_t TrackNumber(std::string_view text) {
-    const std::int64_t track = ParseInteger(text).value_or(0);
+    const std::int64_t track = ReadInteger(Trim(text, " ")).value_or(0);
     return track >= 1 && track <= 255 ? static_cast<std::uint8_t>(track) : 0;
 }
 
