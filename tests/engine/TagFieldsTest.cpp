@@ -1,6 +1,7 @@
 #include "engine/TagFields.h"
 
 #include "base/AnsiCodePage.h"
+#include "support/DoubleByteText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,8 @@ using namespace snipora;
 
 namespace {
 
-const std::string Zhong = "\xD6\xD0"; // 中 in code page 936; its second byte is also a lead byte
-
 std::string Bytes(const char* field, std::size_t width) {
     return std::string(field, width);
-}
-
-std::string Repeat(const std::string& text, int times) {
-    std::string result;
-    for (int i = 0; i < times; ++i)
-        result += text;
-    return result;
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
@@ -80,8 +72,8 @@ TEST(BuildId3v1Tag, CutsTextsToTheirFieldWidthsInTheCodePage) {
     EXPECT_EQ(tag.Genre, 147);
 
     AnsiCodePage::ScopedSelection chinese(936);
-    fields.Title = "a" + Repeat("中", 15);
-    EXPECT_EQ(Bytes(BuildId3v1Tag(true, fields).Title, 30).find('\0'), 29u);
+    fields.Title = OverlongTitleUtf8;
+    EXPECT_EQ(Bytes(BuildId3v1Tag(true, fields).Title, 30), Padded(OverlongTitleCutAnsi, 30));
 }
 
 TEST(TagFieldTexts, ShowsTextsUpToTheFirstZeroByte) {
@@ -91,7 +83,7 @@ TEST(TagFieldTexts, ShowsTextsUpToTheFirstZeroByte) {
     std::memcpy(tag.Artist, "Abcd\0ef", 7);
     std::memcpy(tag.Album, "Album  ", 7);
     std::memcpy(tag.Year, "1999", 4);
-    std::memcpy(tag.Comment, (Zhong + " ").data(), 3);
+    std::memcpy(tag.Comment, (ZhongAnsi + " ").data(), 3);
     tag.Track = 7;
     tag.Genre = 147;
     const TTagFieldTexts fields = TagFieldTexts(tag);

@@ -17,23 +17,23 @@ protected:
 };
 
 TEST_F(LanguageSettingSave, WritesTheIndexAsDecimalAndKeepsOtherEntries) {
-    const std::string path = folder.File("Snipora.ini");
-    WriteBytes(path, "[Window]\r\nLeft=10\r\n[language]\r\ndefault=6\r\n");
+    const std::string path = folder / "Snipora.ini";
+    WriteFile(path, "[Window]\r\nLeft=10\r\n[language]\r\ndefault=6\r\n");
     LanguageIndex = 7;
 
     SaveLanguageSetting(folder.Path());
 
-    EXPECT_EQ(ReadBytes(path), "[Window]\r\nLeft=10\r\n[language]\r\ndefault=7\r\n");
+    EXPECT_EQ(ReadText(path), "[Window]\r\nLeft=10\r\n[language]\r\ndefault=7\r\n");
 }
 
 TEST_F(LanguageSettingSave, CreatesTheFileWithIndexZero) {
     SaveLanguageSetting(folder.Path());
-    EXPECT_EQ(Profile::ReadString(folder.File("Snipora.ini"), "LANGUAGE", "Default", ""), "0");
+    EXPECT_EQ(Profile::ReadString(folder / "Snipora.ini", "LANGUAGE", "Default", ""), "0");
 }
 
 TEST_F(LanguageSettingSave, FailedWriteThrowsWithThePath) {
-    WriteBytes(folder.File("plainfile"), "");
-    const std::string appDir = folder.File("plainfile/");
+    WriteFile(folder / "plainfile", "");
+    const std::string appDir = folder / "plainfile/";
     try {
         SaveLanguageSetting(appDir);
         FAIL() << "expected an error";

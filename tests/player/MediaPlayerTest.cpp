@@ -1,7 +1,8 @@
 #include "player/MediaPlayer.h"
 #include "engine/OrvoMp3.h"
 #include "support/Polling.h"
-#include "support/StreamBytes.h"
+#include "support/RealFiles.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ std::int64_t WholeClipMs(const std::string& path) {
 } // namespace
 
 TEST(MediaPlayer, LengthIsTheSumOfTheFrameDurationsAsTheClipWriterCountsThem) {
-    const Bytes frame48k = SilentFrame(0xFB, 0x94, 0x44); // 24 ms
+    const Bytes frame48k = SilentFrame(Mpeg1At48k); // 24 ms
     const TempFile synthetic(Repeat(frame48k, 1000) + Bytes(3, 0x55));
     TMediaPlayer player;
     OpenFile(player, synthetic.path);

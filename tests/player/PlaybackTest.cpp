@@ -2,7 +2,8 @@
 #include "player/MediaPlayer.h"
 #include "player/Mp3Decoder.h"
 #include "support/FakeAudioSink.h"
-#include "support/StreamBytes.h"
+#include "support/RealFiles.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ struct FakePlayer {
 };
 
 const TempFile& SilentFile() {
-    static const TempFile file(Repeat(SilentFrame(0xFB, 0x94, 0x44), 1000));
+    static const TempFile file(Repeat(SilentFrame(Mpeg1At48k), 1000));
     return file;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/AnsiCodePage.h"
 #include "engine/OrvoMp3.h"
+#include "support/DoubleByteText.h"
 
 #include "support/TestMain.h"
 #include <QDir>
@@ -92,15 +93,9 @@ private slots:
 
     void neverSplitsADoubleByteCharacterOfTheTitle() {
         snipora::AnsiCodePage::ScopedSelection chinese(936);
-        QString title = QStringLiteral("a");
-        for (int i = 0; i < 15; ++i)
-            title += QStringLiteral("中");
-        window->form.RzEdit1->SetText(title);
+        window->form.RzEdit1->SetText(QString::fromStdString(OverlongTitleUtf8));
         const std::string tag = TagOf(Save(QStringLiteral("clip.mp3")));
-        std::string expected = "a";
-        for (int i = 0; i < 14; ++i)
-            expected += "\xD6\xD0";
-        QVERIFY(tag.substr(3, 30) == expected + '\0');
+        QVERIFY(tag.substr(3, 30) == OverlongTitleCutAnsi + '\0');
     }
 
     void refusesTheOpenFileInOtherLetterCase() {
