@@ -2,6 +2,7 @@
 #include "base/AnsiCodePage.h"
 #include "cli/UsageError.h"
 #include "support/DoubleByteText.h"
+#include "support/TagFieldBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +34,6 @@ TEST(ParseGenre, TakesANumberOrANameInAnyCase) {
         EXPECT_EQ(ParseGenre(text), genre) << text;
     for (const char* text : {"256", "-1", "Rocks", "", " Rock"})
         EXPECT_THROW(ParseGenre(text), UsageError) << text;
-}
-
-std::string Field(const char* field, std::size_t width) {
-    return std::string(field, width);
-}
-std::string Padded(std::string text, std::size_t width) {
-    text.resize(width, '\0');
-    return text;
 }
 
 TEST(BuildTag, NoTagOptionLeavesTheRecordZero) {
