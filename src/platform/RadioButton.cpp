@@ -12,9 +12,7 @@ TRzRadioButton::TRzRadioButton(QWidget* parent) : QAbstractButton(parent) {
     setCheckable(true);
     setAutoExclusive(true);
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::ClickFocus);
-    connect(this, &QAbstractButton::toggled, this,
-            [this](bool checked) { setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TRzRadioButton::SetFrameColor(const QColor& colour) {
