@@ -1,28 +1,38 @@
 #include "support/WindowFixture.h"
 
 #include "engine/OrvoMp3.h"
+#include "support/Mpg123Decoder.h"
 #include "support/Polling.h"
 #include "support/TestMain.h"
 #include "ui/UnitPlayMsg.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
 using TAnswer = std::function<void(TFrmPlayMsg&)>;
 
-// The main window with the 60-second file open; Play clicks are answered by the test acting
-// on the real dialog.
+// The main window with a file open, by default the 60-second fixture; Play clicks are answered
+// by the test acting on the real dialog.
 struct TPlayFixture : TWindowFixture {
     QString File;
 
-    TPlayFixture() : File(WriteTaggedFile()) { Open(File); }
+    explicit TPlayFixture(const QString& file = {})
+        : File(file.isEmpty() ? WriteTaggedFile() : file) {
+        Open(File);
+    }
 
     void ClickPlay(const TAnswer& answer) {
         dialogs.WhileShown = [answer](QDialog& shown) {
@@ -71,13 +81,43 @@ QString TimeText(int ms) {
         .arg(ms % 1000, 3, 10, QLatin1Char('0'));
 }
 
+std::vector<std::int16_t> ReadSamples(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+    return samples;
+}
+
+// The stereo frame of `reference` where `heard` lines up best, searched around `expected`.
+long AlignedFrame(const std::vector<std::int16_t>& heard,
+                  const std::vector<std::int16_t>& reference, long expected) {
+    const long compared = std::min<long>(heard.size() / 2, 4096);
+    long best = -1;
+    long long bestDistance = 0;
+    for (long frame = std::max(0L, expected - 1152); frame <= expected + 1152; ++frame) {
+        if ((frame + compared) * 2 > static_cast<long>(reference.size()))
+            break;
+        long long distance = 0;
+        for (long i = 0; i < compared * 2; ++i)
+            distance += std::abs(heard[i] - reference[frame * 2 + i]);
+        if (best < 0 || distance < bestDistance) {
+            best = frame;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 // Sets an environment variable for the lifetime of the object.
 class TEnvironment {
 public:
-    TEnvironment(const char* name, const char* value) : name(name) {
+    TEnvironment(const char* name, const QString& value) : name(name) {
         if (const char* old = std::getenv(name))
             previous = old;
-        setenv(name, value, 1);
+        setenv(name, QFile::encodeName(value).constData(), 1);
     }
     ~TEnvironment() {
         if (previous.empty())
@@ -191,6 +231,47 @@ private slots:
         window.ClickPlay(Choose(2));
         QVERIFY(window.Playing());
         QVERIFY(form.Mp3Engine->PlayPosition() >= bar);
+    }
+
+    // The device receives the file's own sound from the start point on, sample for sample
+    // what the decoder makes of the file from that millisecond, and nothing after Stop.
+    void deviceGetsTheSoundFromTheStartPoint() {
+        QTemporaryDir spool;
+        const QString heardPath = spool.filePath(QStringLiteral("heard.raw"));
+        TEnvironment driver("SDL_AUDIODRIVER", QStringLiteral("disk"));
+        TEnvironment output("SDL_DISKAUDIOFILE", heardPath);
+        const QString song = QStringLiteral(SNIPORA_TEST_DATA "/lame-cbr-stereo-44k.mp3");
+        TPlayFixture window(song);
+        TFrmVE3Zezeva& form = window.form;
+        window.Type(form.RzMaskEdit1, 7, QStringLiteral("01"));
+        window.Type(form.RzMaskEdit1, 10, QStringLiteral("234"));
+        QCOMPARE(form.StartPoint, 1234);
+
+        window.ClickPlay(Choose(0));
+        const Clock::time_point started = Clock::now();
+        QVERIFY(window.Playing());
+        QTest::qWait(800);
+        QTest::mouseClick(form.BtnStop, Qt::LeftButton);
+        const double played = SecondsSince(started);
+        const qint64 bytesAtStop = QFileInfo(heardPath).size();
+        QTest::qWait(300);
+        QCOMPARE(QFileInfo(heardPath).size(), bytesAtStop);
+
+        const std::vector<std::int16_t> heard = ReadSamples(heardPath);
+        const DecodedSound reference = DecodeStereo16(song.toStdString());
+        QCOMPARE(reference.rate, 44100);
+        const long frames = static_cast<long>(heard.size() / 2);
+        const double heardSeconds = frames / 44100.0;
+        QVERIFY2(heardSeconds > 0.3 && heardSeconds < played + 0.1,
+                 qPrintable(QStringLiteral("%1 s heard in %2 s").arg(heardSeconds).arg(played)));
+
+        const long expected = std::lround(1234 * 44100 / 1000.0);
+        const long aligned = AlignedFrame(heard, reference.samples, expected);
+        QCOMPARE(aligned, expected);
+        QVERIFY(static_cast<long>(reference.samples.size()) >= (aligned + frames) * 2);
+        for (long i = 0; i < frames * 2; ++i)
+            QVERIFY2(heard[i] == reference.samples[aligned * 2 + i],
+                     qPrintable(QStringLiteral("sample %1").arg(i)));
     }
 
     void nothingPlays_data() {
@@ -309,7 +390,8 @@ private slots:
         if (failure == "vanished")
             QVERIFY(QFile::remove(window.File));
         else
-            driver = std::make_unique<TEnvironment>("SDL_AUDIODRIVER", "no-such-driver");
+            driver =
+                std::make_unique<TEnvironment>("SDL_AUDIODRIVER", QStringLiteral("no-such-driver"));
         window.ClickPlay(Choose(0));
 
         QCOMPARE(window.dialogs.Errors.size(), 1);
