@@ -221,21 +221,34 @@ private slots:
         form.ApplyLanguage(2);
         form.Label3->SetCaption(QStringLiteral("changed"));
 
+        // The mark the menu shows is the one the item holds, and only one is shown.
+        const auto shownMarks = [&form] {
+            QStringList marked;
+            for (QAction* action : form.PopupMenuView->actions()) {
+                const auto* item = qobject_cast<const TMenuItem*>(action);
+                if (item->Checked() != action->isChecked())
+                    return QStringList("out of step: " + item->objectName());
+                if (item->Checked())
+                    marked.append(item->objectName());
+            }
+            return marked;
+        };
+
         form.PM_German->trigger(); // the marked one: nothing happens
         QCOMPARE(form.Label3->Caption(), QStringLiteral("changed"));
         QCOMPARE(int(LanguageIndex), 2);
-        QVERIFY(form.PM_German->Checked());
+        QCOMPARE(shownMarks(), QStringList("PM_German"));
 
         form.PM_Italian->trigger();
         QCOMPARE(form.Label3->Caption(), QStringLiteral("Italian"));
         QCOMPARE(int(LanguageIndex), 3);
-        QVERIFY(form.PM_Italian->Checked());
-        QVERIFY(!form.PM_German->Checked());
+        QCOMPARE(shownMarks(), QStringList("PM_Italian"));
 
         // With no choice stored English carries the mark, but choosing it is a choice.
         form.ApplyLanguage(7);
         form.PM_English->trigger();
         QCOMPARE(int(LanguageIndex), 0);
+        QCOMPARE(shownMarks(), QStringList("PM_English"));
     }
 
     void TheLabelOpensTheMenuBelowItsLeftEnd() {
