@@ -13,7 +13,7 @@
 namespace snipora {
 namespace {
 
-// Characters of code 32 and below go at both ends, as the file's reader trims them.
+// Without the characters of code 32 and below at either end.
 QString TrimControls(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -56,6 +56,7 @@ bool IsIntegerKind(QMetaType type) {
     }
 }
 
+// "||" separates the lines, which keep the order they are written in.
 QStringList LinesOf(const QString& value) {
     return value.split(QStringLiteral("||"));
 }
