@@ -5,8 +5,14 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <string_view>
+
 int main(int argc, char** argv) {
-    // The program reads no arguments: only its own name reaches the application object.
+    // Built-in texts unless asked for language files; nothing else is read from the command
+    // line, and only the program's own name reaches the application object.
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--language-files")
+            snipora::StartInLanguageFileMode = true;
     int ownNameOnly = argc > 0 ? 1 : 0;
     TApplication application(ownNameOnly, argv);
     application.SetTitle(QStringLiteral("Snipora"));

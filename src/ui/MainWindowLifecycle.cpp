@@ -1,5 +1,6 @@
 #include "engine/OrvoMp3.h"
 #include "i18n/LanguageSetting.h"
+#include "i18n/SystemLanguage.h"
 #include "platform/Application.h"
 #include "platform/Colors.h"
 #include "platform/RoundRectRegion.h"
@@ -14,6 +15,7 @@
 
 std::string AppDir;
 bool UseBuiltInTexts = false;
+bool snipora::StartInLanguageFileMode = false;
 TFrmVE3Zezeva* FrmVE3Zezeva = nullptr;
 
 std::string FolderOf(const std::string& programFile) {
@@ -46,9 +48,15 @@ TFrmVE3Zezeva::~TFrmVE3Zezeva() {
 
 void TFrmVE3Zezeva::FormCreate(QObject*) {
     AppDir = GetAppDir();
-    UseBuiltInTexts = true;
-    if (UseBuiltInTexts)
+    UseBuiltInTexts = !snipora::StartInLanguageFileMode;
+    if (UseBuiltInTexts) {
         ApplyBuiltInTexts();
+    } else {
+        LoadLanguageSetting(AppDir);
+        if (LanguageIndex == 7)
+            LanguageIndex = SystemLanguageIndex();
+        ApplyLanguage(LanguageIndex);
+    }
     SetRoundRegion();
     Mp3Engine = std::make_unique<TOrvoMP3>(std::make_unique<TMediaPlayer>(), "");
     QStringList genres;

@@ -1,5 +1,6 @@
 #include "ui/UnitPlayMsg.h"
 
+#include "i18n/LanguageFile.h"
 #include "i18n/LanguageSetting.h"
 #include "platform/Colors.h"
 #include "platform/RoundRectRegion.h"
@@ -114,12 +115,8 @@ void TFrmPlayMsg::ApplyTexts() {
     if (UseBuiltInTexts)
         ApplyBuiltInTexts();
     else if (LanguageIndex != DesignedTextsLanguage)
-        ApplyLanguageFileTexts();
+        ApplyLanguageFile(*this, AppDir + LanguageFilePath());
 }
-
-// Texts from the chosen language file take the place of the designed ones here, once forms
-// can read them.
-void TFrmPlayMsg::ApplyLanguageFileTexts() {}
 
 void TFrmPlayMsg::ApplyBuiltInTexts() {
     QFont songti = font();

@@ -63,7 +63,6 @@ private:
     void BindEvents();
     void SetRoundRegion();
     void LoadMarkerPictures();
-    void ApplyLanguageFileTexts();
     // The drop shadow that follows the dialog.
     void CreateShadow();
     void SetShadowShown(bool shown);

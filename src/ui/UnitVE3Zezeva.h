@@ -30,6 +30,12 @@ extern std::string AppDir;
 // True: every form shows its built-in Chinese texts; false: English texts and language files.
 extern bool UseBuiltInTexts;
 
+namespace snipora {
+// Set before the main window is created to start it with language files instead of the
+// built-in texts.
+extern bool StartInLanguageFileMode;
+} // namespace snipora
+
 class TFrmVE3Zezeva;
 extern TFrmVE3Zezeva* FrmVE3Zezeva;
 
@@ -132,6 +138,8 @@ public:
     QString Ms_NotSaveName;
     QString Ms_Error;
     QString Ms_NotSave;
+    QString Ms_EmptySelection;
+    QString Ms_TextNotInCodePage;
 
     // Start-up and lifecycle.
     void FormCreate(QObject* Sender);
@@ -178,7 +186,9 @@ public:
     void PlayFromEndTag();
     void PlayFromCurrent();
 
-    // Language menu.
+    // Language choice.
+    void ApplyLanguage(std::uint8_t Index);
+    void LoadMessages(const std::string& Path);
     void Label28Click(QObject* Sender);
     void PM_EnglishClick(QObject* Sender);
 

@@ -515,13 +515,21 @@ private slots:
             QVERIFY2(after.contains(line), qPrintable(after));
     }
 
+    // Neither the program's folder nor the configuration folder takes the file: both lie
+    // where no one, root included, can create anything.
     void FailedSettingWriteIsShownAndTheWindowStillCloses() {
+        QTemporaryDir folder;
+        QFile(folder.filePath(QStringLiteral("plainfile"))).open(QIODevice::WriteOnly);
+        const QString configHome = folder.filePath(QStringLiteral("plainfile/config"));
+        const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
         TFormFixture fixture;
         fixture.form->show();
-        AppDir = "/nonexistent-snipora-folder/";
+        AppDir = "/proc/self/";
         QVERIFY(fixture.form->close());
+        qputenv("XDG_CONFIG_HOME", previous);
         QCOMPARE(fixture.dialogs.Errors,
-                 QStringList("Unable to write to /nonexistent-snipora-folder/Snipora.ini"));
+                 QStringList("Unable to write to " + configHome + "/Snipora/Snipora.ini"));
         QVERIFY(!fixture.form->isVisible());
         QVERIFY(!fixture.form->Mp3Engine);
     }
