@@ -40,6 +40,8 @@ public:
 
 private:
     static std::optional<QString> Run(QFileDialog& dialog, const TFileDialogRequest& request) {
+        // Qt's own dialog opens too small for its name, size, type and date columns.
+        dialog.resize(760, 480);
         if (!request.SelectedFilter.isEmpty())
             dialog.selectNameFilter(request.SelectedFilter);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

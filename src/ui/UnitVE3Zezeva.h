@@ -132,6 +132,13 @@ public:
     QString Ms_NotSaveName;
     QString Ms_Error;
     QString Ms_NotSave;
+    QString Ms_EmptySelection =
+        QStringLiteral("The selection is empty. Move the end point after the start point to "
+                       "save a clip.");
+    // %s stands for the field's name.
+    QString Ms_TextNotInCodePage =
+        QStringLiteral("The %s field holds characters that the tag's code page cannot store. "
+                       "Save it with those characters replaced by \"?\"?");
 
     // Start-up and lifecycle.
     void FormCreate(QObject* Sender);
@@ -163,6 +170,8 @@ public:
 
     // Opening a file.
     void BtnOpenMp3Click(QObject* Sender);
+    // Opens a file chosen outside the Open dialog (command line, drop) as the dialog's choice.
+    void OpenMp3File(const QString& path);
     void RzCheckBox1Click(QObject* Sender);
 
     // Saving the clip.
@@ -179,6 +188,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -187,4 +199,5 @@ private:
     void CreateComponents();
     void SetTabOrder();
     void BindEvents();
+    bool AgreeToUnheldTagText();
 };

@@ -6,14 +6,15 @@
 #include <QStringList>
 
 // Answers every dialog in place of a person and records what was shown. File dialogs take
-// their answers from the lists (an empty list or a null text cancels); message boxes
-// answer OK; modal forms return ModalResult.
+// their answers from the lists (an empty list or a null text cancels); message boxes take
+// theirs from MessageAnswers, OK when it is empty; modal forms return ModalResult.
 class TRecordingDialogs : public TDialogs {
 public:
     struct TMessage {
         QString Text;
         QString Caption;
         QMessageBox::Icon Icon;
+        QMessageBox::StandardButtons Buttons;
     };
 
     QStringList OpenAnswers;
@@ -21,6 +22,7 @@ public:
     std::vector<TFileDialogRequest> OpenRequests;
     std::vector<TFileDialogRequest> SaveRequests;
     std::vector<TMessage> Messages;
+    QList<QMessageBox::StandardButton> MessageAnswers;
     QStringList Errors;
     int ModalResult = QDialog::Rejected;
     int ModalShown = 0;
@@ -35,9 +37,9 @@ public:
     }
     QMessageBox::StandardButton MessageBox(QWidget*, const QString& text, const QString& caption,
                                            QMessageBox::Icon icon,
-                                           QMessageBox::StandardButtons) override {
-        Messages.push_back({text, caption, icon});
-        return QMessageBox::Ok;
+                                           QMessageBox::StandardButtons buttons) override {
+        Messages.push_back({text, caption, icon, buttons});
+        return MessageAnswers.isEmpty() ? QMessageBox::Ok : MessageAnswers.takeFirst();
     }
     void ErrorBox(const QString& text) override { Errors.append(text); }
     int ShowModal(QDialog&) override {
