@@ -51,13 +51,18 @@ void TLabel::AdjustSize() {
     setGeometry(rightAligned ? right - newWidth : x(), y(), newWidth, metrics.height());
 }
 
+QString TLabel::ShownText() const {
+    // Eliding itself would already cut a caption that only just fits.
+    const bool tooLong = maxWidth > 0 && fontMetrics().horizontalAdvance(caption) > width();
+    return tooLong ? fontMetrics().elidedText(caption, Qt::ElideMiddle, width()) : caption;
+}
+
 void TLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (background.isValid())
         painter.fillRect(rect(), background);
     const int flags = (rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-    const QString shown =
-        maxWidth > 0 ? fontMetrics().elidedText(caption, Qt::ElideMiddle, width()) : caption;
+    const QString shown = ShownText();
     if (isEnabled()) {
         painter.setPen(fontColor);
         painter.drawText(rect(), flags, shown);

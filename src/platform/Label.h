@@ -19,6 +19,8 @@ public:
     // An auto-sized label grows no wider than this; a longer caption is shown with "…" in its
     // middle. 0 means no limit.
     void SetMaxWidth(int pixels);
+    // The caption as the label draws it.
+    QString ShownText() const;
     // An opaque label fills its background with colour; a transparent one shows its parent.
     void SetOpaque(const QColor& colour);
     void SetFontColor(const QColor& colour);

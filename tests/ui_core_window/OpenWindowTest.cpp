@@ -366,8 +366,7 @@ private slots:
         QCOMPARE(footer.Caption(), path);
         QCOMPARE(footer.Hint(), path);
         QVERIFY(footer.geometry().right() < window.form.width() - 8);
-        const QString shown =
-            footer.fontMetrics().elidedText(path, Qt::ElideMiddle, footer.width());
+        const QString shown = footer.ShownText();
         QVERIFY(shown.contains(QChar(0x2026)));
         QVERIFY(shown.endsWith(QStringLiteral("song.mp3")));
         QVERIFY(shown.startsWith(path.left(4)));
