@@ -18,8 +18,8 @@ struct TMessageSet {
     std::string Ms_NotSaveName;
     std::string Ms_Error;
     std::string Ms_NotSave;
-    // "%s" stands for the name of the tag field.
     std::string Ms_EmptySelection;
+    // "%s" stands for the name of the tag field.
     std::string Ms_TextNotInCodePage;
 };
 

@@ -2,6 +2,7 @@
 #include "i18n/LanguageSetting.h"
 #include "i18n/MessageSet.h"
 #include "platform/Application.h"
+#include "platform/QtTranslations.h"
 #include "ui/UnitVE3Zezeva.h"
 
 void TFrmVE3Zezeva::ApplyLanguage(std::uint8_t Index) {
@@ -10,8 +11,12 @@ void TFrmVE3Zezeva::ApplyLanguage(std::uint8_t Index) {
     if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance()))
         application->SetTitle(QStringLiteral("Snipora"));
     TMenuItem* const items[] = {PM_English, PM_Spanish, PM_German, PM_Italian, PM_French};
+    const char* const qtLanguages[] = {"en", "es", "de", "it", "fr"};
     // 5 to 7 have no file of their own and speak English.
-    (Index < std::size(items) ? items[Index] : PM_English)->SetChecked(true);
+    const std::size_t shown = Index < std::size(items) ? Index : 0;
+    items[shown]->SetChecked(true);
+    // Qt's own dialog texts speak the window's language too.
+    snipora::LoadQtTranslations(QString::fromLatin1(qtLanguages[shown]));
     const std::string file = AppDir + LanguageFilePath();
     LoadMessages(file);
     ApplyLanguageFile(*this, file);

@@ -123,6 +123,8 @@ void TFrmVE3Zezeva::CreateControls() {
     Label12 = NewLabel(this, "Label12", 30, 431, QString());
     Label12->setFont(Tahoma());
     Label12->SetFontColor(Colors::White);
+    // A long path must not run off the window's rounded edge.
+    Label12->SetMaxWidth(550);
 
     ImageStart = NewImage(this, "ImageStart", 129, 173, 16, 16);
     ImageStart->SetHint(QStringLiteral("Drag to set start tag"));

@@ -171,6 +171,8 @@ public:
 
     // Opening a file.
     void BtnOpenMp3Click(QObject* Sender);
+    // Opens a file chosen outside the Open dialog (command line, drop) as the dialog's choice.
+    void OpenMp3File(const QString& path);
     void RzCheckBox1Click(QObject* Sender);
 
     // Saving the clip.
@@ -194,6 +196,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -202,4 +207,5 @@ private:
     void CreateComponents();
     void SetTabOrder();
     void BindEvents();
+    bool AgreeToUnheldTagText();
 };

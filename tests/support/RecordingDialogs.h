@@ -9,15 +9,17 @@
 #include <functional>
 
 // Answers every dialog in place of a person and records what was shown. File dialogs take
-// their answers from the lists (an empty list or a null text cancels); message boxes
-// answer OK; modal forms return ModalResult, unless WhileShown is set: then the form is really
-// shown modally, WhileShown acts on it as a user would, and the form's own result counts.
+// their answers from the lists (an empty list or a null text cancels); message boxes take
+// theirs from MessageAnswers, OK when it is empty; modal forms return ModalResult, unless
+// WhileShown is set: then the form is really shown modally, WhileShown acts on it as a user
+// would, and the form's own result counts.
 class TRecordingDialogs : public TDialogs {
 public:
     struct TMessage {
         QString Text;
         QString Caption;
         QMessageBox::Icon Icon;
+        QMessageBox::StandardButtons Buttons;
     };
 
     QStringList OpenAnswers;
@@ -25,6 +27,7 @@ public:
     std::vector<TFileDialogRequest> OpenRequests;
     std::vector<TFileDialogRequest> SaveRequests;
     std::vector<TMessage> Messages;
+    QList<QMessageBox::StandardButton> MessageAnswers;
     QStringList Errors;
     int ModalResult = QDialog::Rejected;
     int ModalShown = 0;
@@ -40,9 +43,9 @@ public:
     }
     QMessageBox::StandardButton MessageBox(QWidget*, const QString& text, const QString& caption,
                                            QMessageBox::Icon icon,
-                                           QMessageBox::StandardButtons) override {
-        Messages.push_back({text, caption, icon});
-        return QMessageBox::Ok;
+                                           QMessageBox::StandardButtons buttons) override {
+        Messages.push_back({text, caption, icon, buttons});
+        return MessageAnswers.isEmpty() ? QMessageBox::Ok : MessageAnswers.takeFirst();
     }
     void ErrorBox(const QString& text) override { Errors.append(text); }
     int ShowModal(QDialog& form) override {

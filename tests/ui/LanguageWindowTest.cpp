@@ -329,6 +329,21 @@ private slots:
         QVERIFY(form.Ms_TextNotInCodePage.contains(QLatin1String("%s")));
     }
 
+    // The file and message dialogs Qt draws speak the chosen language, not the built-in Chinese.
+    void QtDialogTextsFollowTheChosenLanguage() {
+        TLanguageFormFixture fixture;
+        AppDir = ProgramFolder();
+        const struct {
+            std::uint8_t index;
+            const char* yes;
+        } cases[] = {{2, "&Ja"}, {4, "&Oui"}, {0, "&Yes"}, {6, "&Yes"}};
+        for (const auto& c : cases) {
+            fixture.form->ApplyLanguage(c.index);
+            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"),
+                     QString::fromUtf8(c.yes));
+        }
+    }
+
     void ShippedLanguageFilesFitTheWindow_data() { AddShippedLanguages(); }
 
     // Each translated caption fits its control at the designed size, measured with the fonts
