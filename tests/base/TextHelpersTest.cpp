@@ -44,6 +44,15 @@ TEST(ReadInteger, ReadsOneSignAndDigitsAndClampsBeyondSixtyFourBits) {
         EXPECT_EQ(ReadInteger(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(ReadInteger, ReadsTheDigitsOfOtherBasesInEitherCase) {
+    EXPECT_EQ(ReadInteger("1f", 16), 31);
+    EXPECT_EQ(ReadInteger("-FF", 16), -255);
+    EXPECT_EQ(ReadInteger("7fffffffffffffff0", 16), Max);
+    EXPECT_EQ(ReadInteger("g", 16), std::nullopt);
+    EXPECT_EQ(ReadInteger("a", 10), std::nullopt);
+    EXPECT_EQ(ReadInteger("102", 2), std::nullopt);
+}
+
 TEST(AsciiText, TrimTakesOnlyTheGivenBlanksFromBothEnds) {
     EXPECT_EQ(Trim(" \t a b \t "), "a b");
     EXPECT_EQ(Trim(" \t "), "");
