@@ -1,0 +1,192 @@
+#include "engine/ExactCut.h"
+
+#include "engine/CheckedFrames.h"
+#include "engine/SideInfo.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace snipora {
+
+namespace {
+
+struct FrameFacts {
+    std::int64_t offset = 0;
+    ReservoirUse reservoir;
+};
+
+// How far back a frame's side information can point.
+std::int32_t MaxMainDataBegin(const FrameInfo& frame) {
+    return frame.version == 1.0 ? 511 : 255;
+}
+
+// A granule's output leans on the granule before it (the transform's overlap) and the synthesis
+// filter's history reaches into the one before that: two granules must decode as they do in the
+// source before the first heard one. MPEG-1 frames hold two granules, the others one.
+std::int64_t SettledFrames(const FrameInfo& frame) {
+    return frame.version == 1.0 ? 1 : 2;
+}
+
+// Frames remembered behind the walk; a clip that needs to begin further back than this could
+// not declare its delay anyway.
+constexpr std::size_t MaxLookback = 1024;
+
+[[noreturn]] void CannotDeclare(std::int64_t samples) {
+    throw CutRefused(CutRefused::Why::Usage,
+                     "the clip would have to begin " + std::to_string(samples) +
+                         " samples before --start, for the bit reservoir its first frames draw "
+                         "on, and an information frame declares at most " +
+                         std::to_string(MaxDeclaredSamples) +
+                         "; choose a start a little earlier or later, or cut without --exact");
+}
+
+class Planner {
+public:
+    Planner(SourceFile& source, std::int64_t firstFrame, std::int64_t audioEnd,
+            const GaplessInfo& gap)
+        : frames(source, firstFrame, audioEnd), gap(gap) {}
+
+    ExactPlan Plan(CutPoint start, std::optional<CutPoint> end);
+
+private:
+    std::int64_t PlayEnd(std::int64_t decodedSamples) const;
+    void WalkPast(std::int64_t heard, std::int64_t settled);
+    std::int64_t EndSample(std::optional<CutPoint> end);
+    std::int64_t FirstFrameToCopy(std::int64_t settled, std::int64_t lastHeard) const;
+    const FrameFacts& Facts(std::int64_t frame) const {
+        return recent[static_cast<std::size_t>(frame - recentFirst)];
+    }
+
+    CheckedFrames frames;
+    const GaplessInfo& gap;
+    FrameInfo format;
+    ExactPlan plan;
+    std::deque<FrameFacts> recent;
+    std::int64_t recentFirst = 0; // the frame number of recent.front()
+    std::int64_t walked = 0;      // frames seen so far
+    bool ended = false;
+};
+
+ExactPlan Planner::Plan(CutPoint start, std::optional<CutPoint> end) {
+    const std::optional<CheckedFrame> first = frames.Next();
+    if (!first)
+        throw CutRefused(CutRefused::Why::Stream, "the stream holds no audio frame");
+    format = first->info;
+    if (format.layer != 3)
+        throw CutRefused(CutRefused::Why::Usage,
+                         "--exact cuts Layer III streams only; this one is Layer " +
+                             std::to_string(format.layer));
+    plan.sampleRate = format.sampleRate;
+    plan.samplesPerFrame = format.samplesPerFrame;
+    plan.sourceOffset = gap.DeclaresGap() ? gap.Delay() + DecoderDelay : 0;
+    plan.startSample = std::max<std::int64_t>(start.ToSample(plan.sampleRate), 0);
+
+    const std::int64_t spf = format.samplesPerFrame;
+    const std::int64_t rawStart = plan.startSample + plan.sourceOffset;
+    const std::int64_t heard = rawStart / spf;
+    const std::int64_t settled = std::max<std::int64_t>(heard - SettledFrames(format), 0);
+    recent.push_back({first->offset, ReadReservoirUse(first->info, first->bytes)});
+    walked = 1;
+    WalkPast(heard, settled);
+    if (heard >= walked)
+        throw CutRefused(CutRefused::Why::Usage, "--start lies past the end of the audio");
+
+    plan.endSample = EndSample(end);
+    if (plan.endSample <= plan.startSample)
+        throw CutRefused(CutRefused::Why::Usage,
+                         "the range is empty: it ends at sample " + std::to_string(plan.endSample) +
+                             ", not after its start at sample " + std::to_string(plan.startSample));
+    const std::int64_t lastHeard = (plan.endSample + plan.sourceOffset - 1) / spf;
+
+    plan.firstFrame = FirstFrameToCopy(settled, lastHeard);
+    plan.firstOffset = Facts(plan.firstFrame).offset;
+    plan.frameCount = lastHeard - plan.firstFrame + 1;
+    const std::int64_t delay = rawStart - plan.firstFrame * spf - DecoderDelay;
+    if (delay > MaxDeclaredSamples)
+        CannotDeclare(delay);
+    if (delay < 0)
+        throw CutRefused(CutRefused::Why::Usage,
+                         "the source declares no encoder delay, and decoders drop the first " +
+                             std::to_string(DecoderDelay) + " samples of a clip: start at sample " +
+                             std::to_string(DecoderDelay) + " or later");
+    plan.delay = static_cast<std::int32_t>(delay);
+    return plan;
+}
+
+std::int64_t Planner::PlayEnd(std::int64_t decodedSamples) const {
+    if (!gap.DeclaresGap())
+        return decodedSamples;
+    return std::min<std::int64_t>(decodedSamples - gap.Padding() + DecoderDelay, decodedSamples) -
+           plan.sourceOffset;
+}
+
+// Walks until no frame after the walk can draw on bytes before the settled frame.
+void Planner::WalkPast(std::int64_t heard, std::int64_t settled) {
+    std::int64_t mainDataSinceSettled = walked > settled ? Facts(0).reservoir.mainDataSize : 0;
+    while (walked <= heard || mainDataSinceSettled < MaxMainDataBegin(format)) {
+        const std::optional<CheckedFrame> frame = frames.Next();
+        if (!frame) {
+            ended = true;
+            return;
+        }
+        recent.push_back({frame->offset, ReadReservoirUse(frame->info, frame->bytes)});
+        if (recent.size() > MaxLookback) {
+            recent.pop_front();
+            ++recentFirst;
+        }
+        if (walked >= settled)
+            mainDataSinceSettled += recent.back().reservoir.mainDataSize;
+        ++walked;
+    }
+}
+
+std::int64_t Planner::EndSample(std::optional<CutPoint> end) {
+    std::optional<std::int64_t> declaredEnd;
+    if (gap.xing && gap.xing->frames)
+        declaredEnd = PlayEnd(std::int64_t{*gap.xing->frames} * format.samplesPerFrame);
+    std::int64_t endSample = 0;
+    if (end) {
+        endSample = end->ToSample(plan.sampleRate);
+    } else if (declaredEnd) {
+        endSample = *declaredEnd;
+    } else {
+        std::int64_t total = walked;
+        while (!ended && frames.Next())
+            ++total;
+        endSample = PlayEnd(total * format.samplesPerFrame);
+    }
+    return declaredEnd ? std::min(endSample, *declaredEnd) : endSample;
+}
+
+// The earliest frame whose bytes a heard or settled frame draws on. A frame that draws on more
+// than the stream holds before it fails in the source's decoding too; a clip from the first
+// frame fails the same way.
+std::int64_t Planner::FirstFrameToCopy(std::int64_t settled, std::int64_t lastHeard) const {
+    if (settled < recentFirst)
+        CannotDeclare((plan.startSample + plan.sourceOffset) -
+                      recentFirst * format.samplesPerFrame);
+    std::int64_t first = settled;
+    const std::int64_t last = std::min(lastHeard, walked - 1);
+    for (std::int64_t frame = settled; frame <= last; ++frame) {
+        std::int64_t need = Facts(frame).reservoir.mainDataBegin;
+        std::int64_t from = frame;
+        while (need > 0 && from > 0) {
+            if (from - 1 < recentFirst)
+                CannotDeclare((plan.startSample + plan.sourceOffset) -
+                              recentFirst * format.samplesPerFrame);
+            --from;
+            need -= Facts(from).reservoir.mainDataSize;
+        }
+        first = std::min(first, from);
+    }
+    return first;
+}
+
+} // namespace
+
+ExactPlan PlanExactCut(SourceFile& source, std::int64_t firstFrame, std::int64_t audioEnd,
+                       const GaplessInfo& gap, CutPoint start, std::optional<CutPoint> end) {
+    return Planner(source, firstFrame, audioEnd, gap).Plan(start, end);
+}
+
+} // namespace snipora
