@@ -70,7 +70,10 @@ void Report(const CommandLine& line, const snipora::HeaderedClipResult& clip, st
     if (line.Exact)
         out << ", samples " << clip.startSample << " to " << clip.startSample + clip.samples
             << " of the source";
-    out << "; encoder delay " << clip.delay << ", padding " << clip.padding << "\n";
+    out << "; encoder delay " << clip.delay << ", padding " << clip.padding;
+    if (clip.reservoirFrame)
+        out << "; the bit reservoir of its first frame carried by a silent frame";
+    out << "\n";
 }
 
 } // namespace

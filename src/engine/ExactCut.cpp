@@ -12,6 +12,7 @@ namespace {
 
 struct FrameFacts {
     std::int64_t offset = 0;
+    std::int32_t length = 0;
     ReservoirUse reservoir;
 };
 
@@ -44,7 +45,7 @@ class Planner {
 public:
     Planner(SourceFile& source, std::int64_t firstFrame, std::int64_t audioEnd,
             const GaplessInfo& gap)
-        : frames(source, firstFrame, audioEnd), gap(gap) {}
+        : source(source), frames(source, firstFrame, audioEnd), gap(gap) {}
 
     ExactPlan Plan(CutPoint start, std::optional<CutPoint> end);
 
@@ -53,10 +54,12 @@ private:
     void WalkPast(std::int64_t heard, std::int64_t settled);
     std::int64_t EndSample(std::optional<CutPoint> end);
     std::int64_t FirstFrameToCopy(std::int64_t settled, std::int64_t lastHeard) const;
+    std::vector<std::uint8_t> ReservoirBefore(std::int64_t settled, std::int64_t lastHeard);
     const FrameFacts& Facts(std::int64_t frame) const {
         return recent[static_cast<std::size_t>(frame - recentFirst)];
     }
 
+    SourceFile& source;
     CheckedFrames frames;
     const GaplessInfo& gap;
     FrameInfo format;
@@ -85,7 +88,8 @@ ExactPlan Planner::Plan(CutPoint start, std::optional<CutPoint> end) {
     const std::int64_t rawStart = plan.startSample + plan.sourceOffset;
     const std::int64_t heard = rawStart / spf;
     const std::int64_t settled = std::max<std::int64_t>(heard - SettledFrames(format), 0);
-    recent.push_back({first->offset, ReadReservoirUse(first->info, first->bytes)});
+    recent.push_back(
+        {first->offset, first->info.length, ReadReservoirUse(first->info, first->bytes)});
     walked = 1;
     WalkPast(heard, settled);
     if (heard >= walked)
@@ -100,8 +104,14 @@ ExactPlan Planner::Plan(CutPoint start, std::optional<CutPoint> end) {
 
     plan.firstFrame = FirstFrameToCopy(settled, lastHeard);
     plan.firstOffset = Facts(plan.firstFrame).offset;
+    std::int64_t delay = rawStart - plan.firstFrame * spf - DecoderDelay;
+    if (delay > MaxDeclaredSamples && plan.firstFrame < settled) {
+        plan.reservoir = ReservoirBefore(settled, lastHeard);
+        plan.firstFrame = settled;
+        plan.firstOffset = Facts(settled).offset;
+        delay = rawStart - (settled - 1) * spf - DecoderDelay;
+    }
     plan.frameCount = lastHeard - plan.firstFrame + 1;
-    const std::int64_t delay = rawStart - plan.firstFrame * spf - DecoderDelay;
     if (delay > MaxDeclaredSamples)
         CannotDeclare(delay);
     if (delay < 0)
@@ -129,7 +139,8 @@ void Planner::WalkPast(std::int64_t heard, std::int64_t settled) {
             ended = true;
             return;
         }
-        recent.push_back({frame->offset, ReadReservoirUse(frame->info, frame->bytes)});
+        recent.push_back(
+            {frame->offset, frame->info.length, ReadReservoirUse(frame->info, frame->bytes)});
         if (recent.size() > MaxLookback) {
             recent.pop_front();
             ++recentFirst;
@@ -180,6 +191,30 @@ std::int64_t Planner::FirstFrameToCopy(std::int64_t settled, std::int64_t lastHe
         first = std::min(first, from);
     }
     return first;
+}
+
+// The last bytes of audio data before the settled frame that it and the frames after it draw on.
+std::vector<std::uint8_t> Planner::ReservoirBefore(std::int64_t settled, std::int64_t lastHeard) {
+    std::int64_t need = 0;
+    std::int64_t held = 0; // audio data of the settled frame and those after it, before frame
+    const std::int64_t last = std::min(lastHeard, walked - 1);
+    for (std::int64_t frame = settled; frame <= last; ++frame) {
+        need = std::max(need, Facts(frame).reservoir.mainDataBegin - held);
+        held += Facts(frame).reservoir.mainDataSize;
+    }
+    std::vector<std::uint8_t> bytes;
+    for (std::int64_t frame = settled - 1; need > 0 && frame >= recentFirst; --frame) {
+        const FrameFacts& facts = Facts(frame);
+        const std::int64_t take = std::min<std::int64_t>(need, facts.reservoir.mainDataSize);
+        const std::uint8_t* data =
+            source.Bytes(facts.offset, static_cast<std::size_t>(facts.length));
+        if (data == nullptr)
+            break;
+        const std::uint8_t* end = data + facts.length;
+        bytes.insert(bytes.begin(), end - take, end);
+        need -= take;
+    }
+    return bytes;
 }
 
 } // namespace

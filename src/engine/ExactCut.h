@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace snipora {
 
@@ -31,6 +32,9 @@ struct ExactPlan {
     std::int32_t samplesPerFrame = 0;
     // Where the source's timeline starts in its decoded frames.
     std::int64_t sourceOffset = 0;
+    // When the frames that held the reservoir would put the delay past 12 bits: the bytes
+    // they hold for the copied frames, for a ReservoirFrame before the first of them.
+    std::vector<std::uint8_t> reservoir;
 };
 
 // Throws CutRefused when the range is empty, the stream is not Layer III, its frames stand in

@@ -4,6 +4,7 @@
 #include "engine/CheckedFrames.h"
 #include "engine/Crc16.h"
 #include "engine/FrameWalker.h"
+#include "engine/ReservoirFrame.h"
 #include "engine/StreamLayout.h"
 
 #include <sys/stat.h>
@@ -35,22 +36,31 @@ class ClipFrames {
 public:
     explicit ClipFrames(ReplacementFile& output) : output(output) {}
 
+    // The information frame takes the header of the first copied frame.
+    void Begin(const std::uint8_t* header) {
+        if (begun)
+            return;
+        begun = true;
+        std::memcpy(firstHeader.data(), header, 4);
+        const FrameInfo frame = *ReadFrameHeader(header);
+        samplesPerFrame = frame.samplesPerFrame;
+        sampleRate = frame.sampleRate;
+        infoLength = static_cast<std::int64_t>(BuildXingFrame(header, XingTag{}).size());
+        const std::vector<std::uint8_t> placeholder(static_cast<std::size_t>(infoLength));
+        output.Write(placeholder.data(), placeholder.size());
+    }
+
     void Add(const std::uint8_t* bytes, const FrameInfo& frame) {
-        if (frameEnds.empty()) {
-            std::memcpy(firstHeader.data(), bytes, 4);
+        Begin(bytes);
+        if (copied++ == 0)
             bitrate = frame.bitrate;
-            samplesPerFrame = frame.samplesPerFrame;
-            sampleRate = frame.sampleRate;
-            infoLength = static_cast<std::int64_t>(BuildXingFrame(bytes, XingTag{}).size());
-            const std::vector<std::uint8_t> placeholder(static_cast<std::size_t>(infoLength));
-            output.Write(placeholder.data(), placeholder.size());
-        }
-        const auto length = static_cast<std::size_t>(frame.length);
-        output.Write(bytes, length);
-        musicCrc = Crc16(musicCrc, bytes, length);
         sameBitrate = sameBitrate && frame.bitrate == bitrate;
-        audioBytes += frame.length;
-        frameEnds.push_back(static_cast<std::uint32_t>(infoLength + audioBytes));
+        Write(bytes, frame.length);
+    }
+
+    // A frame of the clip's own making, which does not count for "Xing" or "Info".
+    void AddMadeFrame(const std::vector<std::uint8_t>& bytes) {
+        Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
     }
 
     std::int64_t Count() const { return static_cast<std::int64_t>(frameEnds.size()); }
@@ -75,6 +85,13 @@ public:
     }
 
 private:
+    void Write(const std::uint8_t* bytes, std::int32_t length) {
+        output.Write(bytes, static_cast<std::size_t>(length));
+        musicCrc = Crc16(musicCrc, bytes, static_cast<std::size_t>(length));
+        audioBytes += length;
+        frameEnds.push_back(static_cast<std::uint32_t>(infoLength + audioBytes));
+    }
+
     // Where each percent of the playing time begins, in 256ths of the clip's bytes.
     std::array<std::uint8_t, 100> SeekTable() const {
         std::array<std::uint8_t, 100> toc{};
@@ -110,6 +127,8 @@ private:
     }
 
     ReplacementFile& output;
+    bool begun = false;
+    std::int64_t copied = 0;
     std::array<std::uint8_t, 4> firstHeader{};
     std::int32_t bitrate = 0;
     std::int32_t samplesPerFrame = 0;
@@ -172,10 +191,15 @@ void CopyExactCut(const HeaderedClipRequest& request, Source& source, ClipFrames
         const std::optional<CheckedFrame> frame = frames.Next();
         if (!frame)
             break;
+        if (i == 0 && !plan.reservoir.empty()) {
+            clip.Begin(frame->bytes);
+            clip.AddMadeFrame(BuildReservoirFrame(frame->bytes, plan.reservoir));
+        }
         clip.Add(frame->bytes, frame->info);
     }
-    // The decoded frames of the clip, counted from its first frame.
-    const std::int64_t clipStart = plan.firstFrame * plan.samplesPerFrame;
+    // The decoded samples of the clip, counted from its first frame.
+    const std::int64_t madeFrames = plan.reservoir.empty() ? 0 : 1;
+    const std::int64_t clipStart = (plan.firstFrame - madeFrames) * plan.samplesPerFrame;
     const std::int64_t endInClip =
         std::min(plan.endSample + plan.sourceOffset - clipStart, clip.Samples());
     const std::int64_t startInClip = plan.delay + DecoderDelay;
@@ -185,6 +209,7 @@ void CopyExactCut(const HeaderedClipRequest& request, Source& source, ClipFrames
     result.padding = static_cast<std::int32_t>(clip.Samples() + DecoderDelay - endInClip);
     result.samples = endInClip - startInClip;
     result.startSample = plan.startSample;
+    result.reservoirFrame = madeFrames != 0;
 }
 
 } // namespace

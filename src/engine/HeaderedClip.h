@@ -31,6 +31,7 @@ struct HeaderedClipResult {
     std::int32_t padding = 0;
     std::int64_t samples = 0;     // what a decoder that honours delay and padding plays
     std::int64_t startSample = 0; // exact cuts: where those samples begin in the source
+    bool reservoirFrame = false;  // exact cuts: a ReservoirFrame stands before the copied frames
 };
 
 // Throws CutRefused before anything is written, std::system_error when a file cannot be read
