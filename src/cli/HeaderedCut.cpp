@@ -71,8 +71,10 @@ void Report(const CommandLine& line, const snipora::HeaderedClipResult& clip, st
         out << ", samples " << clip.startSample << " to " << clip.startSample + clip.samples
             << " of the source";
     out << "; encoder delay " << clip.delay << ", padding " << clip.padding;
-    if (clip.reservoirFrame)
-        out << "; the bit reservoir of its first frame carried by a silent frame";
+    if (clip.madeFrames > 0)
+        out << "; " << clip.madeFrames << " silent frame(s) before the copied ones";
+    if (!clip.inStep)
+        out << " (libmpg123 may round a few samples of it one step differently)";
     out << "\n";
 }
 

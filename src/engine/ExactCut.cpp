@@ -28,6 +28,11 @@ std::int64_t SettledFrames(const FrameInfo& frame) {
     return frame.version == 1.0 ? 1 : 2;
 }
 
+// libmpg123 does not decode the frames of a clip that lie more than this many frames before
+// the first one it plays (its MPG123_PREFRAMES), and so never takes their bytes into its bit
+// reservoir.
+constexpr std::int64_t MaxLeadFrames = 4;
+
 // Frames remembered behind the walk; a clip that needs to begin further back than this could
 // not declare its delay anyway.
 constexpr std::size_t MaxLookback = 1024;
@@ -54,6 +59,9 @@ private:
     void WalkPast(std::int64_t heard, std::int64_t settled);
     std::int64_t EndSample(std::optional<CutPoint> end);
     std::int64_t FirstFrameToCopy(std::int64_t settled, std::int64_t lastHeard) const;
+    bool InStep(std::int64_t decodedBefore, std::int64_t heard) const;
+    std::int64_t MadeFrames(std::int64_t copiedBefore, std::int64_t heard,
+                            std::int64_t samplesBefore) const;
     std::vector<std::uint8_t> ReservoirBefore(std::int64_t settled, std::int64_t lastHeard);
     const FrameFacts& Facts(std::int64_t frame) const {
         return recent[static_cast<std::size_t>(frame - recentFirst)];
@@ -102,23 +110,22 @@ ExactPlan Planner::Plan(CutPoint start, std::optional<CutPoint> end) {
                              ", not after its start at sample " + std::to_string(plan.startSample));
     const std::int64_t lastHeard = (plan.endSample + plan.sourceOffset - 1) / spf;
 
-    plan.firstFrame = FirstFrameToCopy(settled, lastHeard);
-    plan.firstOffset = Facts(plan.firstFrame).offset;
-    std::int64_t delay = rawStart - plan.firstFrame * spf - DecoderDelay;
-    if (delay > MaxDeclaredSamples && plan.firstFrame < settled) {
-        plan.reservoir = ReservoirBefore(settled, lastHeard);
+    const std::int64_t whole = FirstFrameToCopy(settled, lastHeard);
+    const std::int64_t wholeDelay = rawStart - whole * spf - DecoderDelay;
+    if (wholeDelay >= 0 && wholeDelay <= MaxDeclaredSamples && heard - whole <= MaxLeadFrames &&
+        (whole == 0 || InStep(heard - whole, heard))) {
+        plan.firstFrame = whole;
+    } else {
         plan.firstFrame = settled;
-        plan.firstOffset = Facts(settled).offset;
-        delay = rawStart - (settled - 1) * spf - DecoderDelay;
+        plan.reservoir = ReservoirBefore(settled, lastHeard);
+        plan.madeFrames = MadeFrames(heard - settled, heard, rawStart - settled * spf);
+        plan.inStep = InStep(heard - settled + plan.madeFrames, heard);
     }
+    plan.firstOffset = Facts(plan.firstFrame).offset;
     plan.frameCount = lastHeard - plan.firstFrame + 1;
+    const std::int64_t delay = rawStart - (plan.firstFrame - plan.madeFrames) * spf - DecoderDelay;
     if (delay > MaxDeclaredSamples)
         CannotDeclare(delay);
-    if (delay < 0)
-        throw CutRefused(CutRefused::Why::Usage,
-                         "the source declares no encoder delay, and decoders drop the first " +
-                             std::to_string(DecoderDelay) + " samples of a clip: start at sample " +
-                             std::to_string(DecoderDelay) + " or later");
     plan.delay = static_cast<std::int32_t>(delay);
     return plan;
 }
@@ -191,6 +198,30 @@ std::int64_t Planner::FirstFrameToCopy(std::int64_t settled, std::int64_t lastHe
         first = std::min(first, from);
     }
     return first;
+}
+
+// libmpg123's synthesis filter rounds some samples one step differently depending on how many
+// 32-sample slots it has synthesised, modulo 8 for one channel and 4 for two: a clip must let
+// it synthesise as many slots before the first heard frame as the source does, modulo that.
+bool Planner::InStep(std::int64_t decodedBefore, std::int64_t heard) const {
+    const std::int64_t slots = format.samplesPerFrame / 32;
+    const std::int64_t modulus = format.mono ? 8 : 4;
+    return (decodedBefore - heard) * slots % modulus == 0;
+}
+
+// The fewest made frames before the copied ones that keep the decoder in step with the
+// source, within the lead libmpg123 decodes and the delay the extension holds; one when none
+// does.
+std::int64_t Planner::MadeFrames(std::int64_t copiedBefore, std::int64_t heard,
+                                 std::int64_t samplesBefore) const {
+    for (std::int64_t made = 1; copiedBefore + made <= MaxLeadFrames; ++made) {
+        const std::int64_t delay = samplesBefore + made * format.samplesPerFrame - DecoderDelay;
+        if (delay > MaxDeclaredSamples)
+            break;
+        if (InStep(copiedBefore + made, heard))
+            return made;
+    }
+    return 1;
 }
 
 // The last bytes of audio data before the settled frame that it and the frames after it draw on.

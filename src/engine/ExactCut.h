@@ -32,8 +32,15 @@ struct ExactPlan {
     std::int32_t samplesPerFrame = 0;
     // Where the source's timeline starts in its decoded frames.
     std::int64_t sourceOffset = 0;
-    // When the frames that held the reservoir would put the delay past 12 bits: the bytes
-    // they hold for the copied frames, for a ReservoirFrame before the first of them.
+    // Made frames go before the first copied frame when the frames that held the bit
+    // reservoir it draws on would put the delay past 12 bits or lie beyond the lead libmpg123
+    // decodes, or when a source that declares no delay is cut from its first samples (decoders
+    // drop DecoderDelay samples of a clip's first frame): silent frames, the last of them a
+    // ReservoirFrame with those bytes.
+    std::int64_t madeFrames = 0;
+    // False when no count of made frames keeps libmpg123's rounding in step with the source's:
+    // a few samples may then differ by one step.
+    bool inStep = true;
     std::vector<std::uint8_t> reservoir;
 };
 

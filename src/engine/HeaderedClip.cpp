@@ -191,15 +191,16 @@ void CopyExactCut(const HeaderedClipRequest& request, Source& source, ClipFrames
         const std::optional<CheckedFrame> frame = frames.Next();
         if (!frame)
             break;
-        if (i == 0 && !plan.reservoir.empty()) {
+        if (i == 0 && plan.madeFrames > 0) {
             clip.Begin(frame->bytes);
+            for (std::int64_t made = 1; made < plan.madeFrames; ++made)
+                clip.AddMadeFrame(BuildReservoirFrame(frame->bytes, {}));
             clip.AddMadeFrame(BuildReservoirFrame(frame->bytes, plan.reservoir));
         }
         clip.Add(frame->bytes, frame->info);
     }
     // The decoded samples of the clip, counted from its first frame.
-    const std::int64_t madeFrames = plan.reservoir.empty() ? 0 : 1;
-    const std::int64_t clipStart = (plan.firstFrame - madeFrames) * plan.samplesPerFrame;
+    const std::int64_t clipStart = (plan.firstFrame - plan.madeFrames) * plan.samplesPerFrame;
     const std::int64_t endInClip =
         std::min(plan.endSample + plan.sourceOffset - clipStart, clip.Samples());
     const std::int64_t startInClip = plan.delay + DecoderDelay;
@@ -209,7 +210,8 @@ void CopyExactCut(const HeaderedClipRequest& request, Source& source, ClipFrames
     result.padding = static_cast<std::int32_t>(clip.Samples() + DecoderDelay - endInClip);
     result.samples = endInClip - startInClip;
     result.startSample = plan.startSample;
-    result.reservoirFrame = madeFrames != 0;
+    result.madeFrames = plan.madeFrames;
+    result.inStep = plan.inStep;
 }
 
 } // namespace

@@ -31,7 +31,8 @@ struct HeaderedClipResult {
     std::int32_t padding = 0;
     std::int64_t samples = 0;     // what a decoder that honours delay and padding plays
     std::int64_t startSample = 0; // exact cuts: where those samples begin in the source
-    bool reservoirFrame = false;  // exact cuts: a ReservoirFrame stands before the copied frames
+    std::int64_t madeFrames = 0;  // exact cuts: silent frames before the copied ones
+    bool inStep = true;           // exact cuts: see ExactPlan::inStep
 };
 
 // Throws CutRefused before anything is written, std::system_error when a file cannot be read
