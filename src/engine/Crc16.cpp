@@ -6,9 +6,9 @@ namespace snipora {
 
 namespace {
 
-// Eight tables, so that the CRC of a long clip takes eight bytes a step: it runs over every
-// byte that is copied and must not cost more than the copying.
-using Tables = std::array<std::array<std::uint16_t, 256>, 8>;
+// Sixteen tables, so that the CRC of a long clip takes sixteen bytes a step: it runs over every
+// byte that is copied and must cost little beside the copying.
+using Tables = std::array<std::array<std::uint16_t, 256>, 16>;
 
 Tables MakeTables() {
     Tables tables{};
@@ -37,13 +37,14 @@ const Tables& CrcTables() {
 
 std::uint16_t Crc16(std::uint16_t crc, const std::uint8_t* data, std::size_t n) {
     const Tables& t = CrcTables();
-    while (n >= 8) {
-        const unsigned low = (crc ^ data[0]) & 0xFF;
-        const unsigned high = ((crc >> 8) ^ data[1]) & 0xFF;
-        crc = t[7][low] ^ t[6][high] ^ t[5][data[2]] ^ t[4][data[3]] ^ t[3][data[4]] ^
-              t[2][data[5]] ^ t[1][data[6]] ^ t[0][data[7]];
-        data += 8;
-        n -= 8;
+    while (n >= 16) {
+        const auto& d = data;
+        crc = t[15][(crc ^ d[0]) & 0xFF] ^ t[14][((crc >> 8) ^ d[1]) & 0xFF] ^ t[13][d[2]] ^
+              t[12][d[3]] ^ t[11][d[4]] ^ t[10][d[5]] ^ t[9][d[6]] ^ t[8][d[7]] ^ t[7][d[8]] ^
+              t[6][d[9]] ^ t[5][d[10]] ^ t[4][d[11]] ^ t[3][d[12]] ^ t[2][d[13]] ^ t[1][d[14]] ^
+              t[0][d[15]];
+        data += 16;
+        n -= 16;
     }
     while (n-- > 0)
         crc = static_cast<std::uint16_t>((crc >> 8) ^ t[0][(crc ^ *data++) & 0xFF]);

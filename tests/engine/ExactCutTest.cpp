@@ -48,6 +48,17 @@ CutPoint Sample(long n) {
     return {n, true};
 }
 
+HeaderedClipRequest ExactRequest(const std::string& source, const std::string& output,
+                                 CutPoint start = {}, std::optional<CutPoint> end = {}) {
+    HeaderedClipRequest request;
+    request.source = source;
+    request.output = output;
+    request.exact = true;
+    request.start = start;
+    request.end = end;
+    return request;
+}
+
 // The audio frames of a file, from its first frame header on, a tag at its end left out.
 std::vector<Bytes> SplitFrames(const Bytes& bytes) {
     std::vector<Bytes> frames;
@@ -217,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RealFileCut, testing::ValuesIn(Fixtures));
 
 TEST(ExactCutRefusal, LayerTwoIsAUsageError) {
     TempDir dir;
-    HeaderedClipRequest request{Data("twolame-layer2-48k.mp2"), dir / "clip.mp3", true};
+    const HeaderedClipRequest request =
+        ExactRequest(Data("twolame-layer2-48k.mp2"), dir / "clip.mp3");
     try {
         WriteHeaderedClip(request);
         FAIL() << "cut";
@@ -259,8 +271,8 @@ TEST(ExactCutRefusal, StreamsThatWouldPutTheClipOutOfStepWithTheSource) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         WriteFile(dir / "source.mp3", c.stream);
-        HeaderedClipRequest request{dir / "source.mp3", dir / "clip.mp3", true, Sample(c.from),
-                                    Sample(c.to)};
+        const HeaderedClipRequest request =
+            ExactRequest(dir / "source.mp3", dir / "clip.mp3", Sample(c.from), Sample(c.to));
         try {
             WriteHeaderedClip(request);
             ADD_FAILURE() << "cut";
@@ -277,8 +289,8 @@ TEST(ExactCutRefusal, StreamsThatWouldPutTheClipOutOfStepWithTheSource) {
 TEST(ExactCutRefusal, TroubleAfterTheRangeLeavesTheClipAlone) {
     TempDir dir;
     WriteFile(dir / "source.mp3", Concat({Silent(10), Text("junk"), Frames(Mpeg1At48k, 10, 0)}));
-    HeaderedClipRequest request{dir / "source.mp3", dir / "clip.mp3", true, Sample(1000),
-                                Sample(3000)};
+    const HeaderedClipRequest request =
+        ExactRequest(dir / "source.mp3", dir / "clip.mp3", Sample(1000), Sample(3000));
     const HeaderedClipResult clip = WriteHeaderedClip(request);
     EXPECT_TRUE(clip.written);
     EXPECT_EQ(clip.samples, 2000);
@@ -292,7 +304,8 @@ TEST(ExactCutRefusal, AnOutputThatCannotBeCreatedIsNotWritten) {
     WriteFile(dir / "source.mp3", Silent(20));
     for (const std::string& output :
          {dir / "source.mp3", dir.path.string(), dir / "none/clip.mp3"}) {
-        HeaderedClipRequest request{dir / "source.mp3", output, true, Sample(0), Sample(5000)};
+        const HeaderedClipRequest request =
+            ExactRequest(dir / "source.mp3", output, Sample(0), Sample(5000));
         EXPECT_FALSE(WriteHeaderedClip(request).written) << output;
     }
     EXPECT_TRUE(ReadFile(dir / "source.mp3") == Silent(20));
