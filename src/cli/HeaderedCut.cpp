@@ -57,8 +57,9 @@ std::string WhyNotWritten(const CommandLine& line) {
     return "cannot be created (is the folder there and writable?)";
 }
 
+// To the nearest millisecond, so that a range asked for in milliseconds reads back as asked.
 std::int64_t Ms(std::int64_t samples, std::int32_t rate) {
-    return rate == 0 ? 0 : samples * 1000 / rate;
+    return rate == 0 ? 0 : (samples * 1000 + rate / 2) / rate;
 }
 
 void Report(const CommandLine& line, const snipora::HeaderedClipResult& clip, std::ostream& out) {

@@ -221,6 +221,17 @@ TEST_F(CutTool, XingAndExactCutsSayWhatTheyWrote) {
     }
 }
 
+TEST_F(CutTool, XingClipKeepsItsTagAfterTheFrames) {
+    Outcome run =
+        Cut({"--xing", "--end", "100", "--title", "Part", In("song.mp3"), In("clip.mp3")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string clip = ReadAll(dir / "clip.mp3");
+    ASSERT_EQ(clip.size(), FrameBytes + 4 * FrameBytes + 128);
+    EXPECT_EQ(clip.substr(36, 4), "Info");
+    EXPECT_TRUE(clip.substr(FrameBytes, 4 * FrameBytes) == Frames(0, 4));
+    EXPECT_EQ(clip.substr(clip.size() - 128, 7), "TAGPart");
+}
+
 TEST_F(CutTool, ExactCutOfLayerTwoIsAUsageError) {
     WriteAll(dir / "song.mp2",
              std::string(4, '\0').replace(0, 4, "\xFF\xFD\x94\x44") + std::string(500, '\0'));
