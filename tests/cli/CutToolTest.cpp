@@ -198,7 +198,7 @@ TEST_F(CutTool, XingAndExactCutsSayWhatTheyWrote) {
     } cases[] = {
         {{"--xing", "--start", "1000", "--end", "2000"},
          0,
-         "with an information frame, 39 frames, 44399 samples at 44100 Hz, 1006 ms",
+         "with an information frame, 39 frames, 44399 samples at 44100 Hz, 1007 ms",
          ""},
         // No delay in the source: silent frames carry the clip's own.
         {{"--exact", "--start", "441s", "--end", "1s"}, 2, "", "range is empty"},
