@@ -59,7 +59,7 @@ std::size_t Utf8SequenceLength(std::string_view text) {
 // Converts with iconv, putting `replacement` in place of every input sequence that cannot be
 // converted and going on after it.
 std::string Convert(const char* to, const char* from, std::string_view input,
-                    std::string_view replacement, bool inputIsUtf8) {
+                    std::string_view replacement, bool inputIsUtf8, int* replaced = nullptr) {
     Converter cd(to, from);
     std::string output;
     std::array<char, 1024> buffer;
@@ -75,6 +75,8 @@ std::string Convert(const char* to, const char* from, std::string_view input,
             continue;
         const std::size_t skip = inputIsUtf8 ? Utf8SequenceLength({in, inLeft}) : 1;
         output += replacement;
+        if (replaced)
+            ++*replaced;
         in += skip;
         inLeft -= skip;
     }
@@ -223,8 +225,12 @@ int Number() {
     return choice ? choice : SystemNumber();
 }
 
+bool IsAnsiCodePage(int codePage) {
+    return IconvName(codePage) != nullptr;
+}
+
 void Select(int codePage) {
-    if (codePage != 0 && !IconvName(codePage))
+    if (codePage != 0 && !IsAnsiCodePage(codePage))
         throw std::invalid_argument("not an ANSI code page: " + std::to_string(codePage));
     selected.store(codePage);
 }
@@ -243,6 +249,12 @@ std::string ToUtf8(std::string_view ansi) {
 
 std::string FromUtf8(std::string_view utf8) {
     return Convert(IconvName(Number()), "UTF-8", utf8, "?", true);
+}
+
+bool CanHold(std::string_view utf8) {
+    int replaced = 0;
+    Convert(IconvName(Number()), "UTF-8", utf8, "?", true, &replaced);
+    return replaced == 0;
 }
 
 bool IsLeadByte(unsigned char byte) {

@@ -8,6 +8,8 @@ namespace AnsiCodePage {
 int Number();                                // 936, 1252, ...
 std::string ToUtf8(std::string_view ansi);   // undecodable bytes become U+FFFD
 std::string FromUtf8(std::string_view utf8); // unrepresentable characters become '?'
+// True when FromUtf8 keeps every character of the text.
+bool CanHold(std::string_view utf8);
 // First byte of a double-byte character. A trail byte can look like a lead byte, so only a
 // walk from the start of a string tells which bytes really start a character.
 bool IsLeadByte(unsigned char byte);
@@ -21,6 +23,8 @@ std::string LocaleFromSettings(std::string_view settingsText);
 // The system-wide locale, else the process's locale from its environment.
 std::string SystemLocaleName();
 
+// True for the numbers Select accepts, 0 aside.
+bool IsAnsiCodePage(int codePage);
 // Replaces the system's code page for every caller until Select(0). Throws
 // std::invalid_argument for a code page that is not an ANSI code page of Windows.
 void Select(int codePage);

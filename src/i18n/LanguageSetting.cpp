@@ -1,13 +1,80 @@
 #include "i18n/LanguageSetting.h"
 
 #include "base/ProfileFile.h"
+#include "i18n/IntegerValue.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
 #include <stdexcept>
+#include <system_error>
+#include <unistd.h>
 
 std::uint8_t LanguageIndex = 0;
 
+namespace snipora {
+namespace {
+
+constexpr const char* SettingsFileName = "Snipora.ini";
+
+bool FolderTakesFiles(const std::string& folder) {
+    return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string WithoutTrailingSlashes(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// A relative $XDG_CONFIG_HOME counts as unset, as the desktop's base-directory rules say.
+std::string ConfigurationFolder() {
+    if (const char* configHome = std::getenv("XDG_CONFIG_HOME"); configHome && configHome[0] == '/')
+        return WithoutTrailingSlashes(configHome);
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return WithoutTrailingSlashes(home) + "/.config";
+    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
+        return WithoutTrailingSlashes(user->pw_dir) + "/.config";
+    return "/.config";
+}
+
+} // namespace
+
+std::string SettingsFilePath(const std::string& appDir) {
+    if (FolderTakesFiles(appDir))
+        return appDir + SettingsFileName;
+    return ConfigurationFolder() + "/Snipora/" + SettingsFileName;
+}
+
+} // namespace snipora
+
+void LoadLanguageSetting(const std::string& appDir) {
+    const std::string text =
+        Profile::ReadString(snipora::SettingsFilePath(appDir), "LANGUAGE", "Default", "");
+    const std::int32_t value = snipora::ParseIntegerValue(text).value_or(7);
+    LanguageIndex = static_cast<std::uint8_t>(value < 0 ? 0 : value > 7 ? 7 : value);
+}
+
 void SaveLanguageSetting(const std::string& appDir) {
-    const std::string path = appDir + "Snipora.ini";
+    const std::string path = snipora::SettingsFilePath(appDir);
+    // The configuration folder may not exist yet; a failure shows in the write below.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     if (!Profile::WriteString(path, "LANGUAGE", "Default", std::to_string(LanguageIndex)))
         throw std::runtime_error("Unable to write to " + path);
+}
+
+std::string LanguageFilePath() {
+    switch (LanguageIndex) {
+    case 1:
+        return "Languages/Spanish.isl";
+    case 2:
+        return "Languages/German.isl";
+    case 3:
+        return "Languages/Italian.isl";
+    case 4:
+        return "Languages/French.isl";
+    default:
+        return "Languages/English.isl";
+    }
 }

@@ -3,9 +3,25 @@
 #include <cstdint>
 #include <string>
 
-// The current interface language, 0 to 7.
+// The current interface language, 0 to 7: 0 English, 1 Spanish, 2 German, 3 Italian,
+// 4 French; 5 and 6 a Chinese or Japanese system, 7 no choice stored. 5 to 7 use the English
+// file.
 extern std::uint8_t LanguageIndex;
 
-// Writes LanguageIndex to "Snipora.ini" in appDir (section "LANGUAGE", key "Default").
+// Reads the settings file into LanguageIndex: 7 when the file, the entry or a usable integer
+// is missing; negative values become 0, values above 7 become 7.
+void LoadLanguageSetting(const std::string& appDir);
+// Writes LanguageIndex to the settings file (section "LANGUAGE", key "Default").
 // Throws std::runtime_error("Unable to write to <path>") when the file cannot be written.
 void SaveLanguageSetting(const std::string& appDir);
+// The language file of LanguageIndex, relative to the program's folder.
+std::string LanguageFilePath();
+
+namespace snipora {
+
+// "Snipora.ini" beside the program while its folder takes files, as a portable copy has it;
+// otherwise "Snipora/Snipora.ini" in the user's configuration folder ($XDG_CONFIG_HOME, by
+// default ~/.config), since an installed program's folder belongs to the system.
+std::string SettingsFilePath(const std::string& appDir);
+
+} // namespace snipora

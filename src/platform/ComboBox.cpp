@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -21,10 +22,24 @@ public:
 private:
     int height;
 };
+// A style that pops the list up over the box ignores the row count and grows the list to the
+// screen's height; a list that drops down keeps to the row count and scrolls.
+class TDropDownListStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 } // namespace
 
 TRzComboBox::TRzComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
+    auto* listStyle = new TDropDownListStyle;
+    listStyle->setParent(this);
+    setStyle(listStyle);
     setMaxVisibleItems(8);
     setAttribute(Qt::WA_Hover);
 }

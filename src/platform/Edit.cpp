@@ -2,7 +2,43 @@
 
 #include "platform/Colors.h"
 
+#include "base/AnsiCodePage.h"
+
 #include <QPainter>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace {
+
+std::size_t AnsiBytes(const QString& text) {
+    return AnsiCodePage::FromUtf8(text.toStdString()).size();
+}
+
+// Keeps the text within a byte count: what was just typed or pasted lies before the caret, so
+// characters are taken back from there, whole, until the rest fits. A double-byte character
+// that would cross the limit is refused as a whole.
+class TAnsiByteLimit : public QValidator {
+public:
+    TAnsiByteLimit(std::size_t limit, QObject* parent) : QValidator(parent), limit(limit) {}
+
+    State validate(QString& input, int& pos) const override {
+        while (AnsiBytes(input) > limit && pos > 0) {
+            const int width = pos > 1 && input[pos - 1].isLowSurrogate() ? 2 : 1;
+            input.remove(pos - width, width);
+            pos -= width;
+        }
+        while (AnsiBytes(input) > limit)
+            input.chop(input.size() > 1 && input.back().isLowSurrogate() ? 2 : 1);
+        pos = std::min(pos, int(input.size()));
+        return Acceptable;
+    }
+
+private:
+    std::size_t limit;
+};
+
+} // namespace
 
 TRzEdit::TRzEdit(QWidget* parent) : QLineEdit(parent) {
     setFrame(false);
@@ -17,6 +53,8 @@ TRzEdit::TRzEdit(QWidget* parent) : QLineEdit(parent) {
 void TRzEdit::SetMaxLength(int length) {
     maxLength = length;
     setMaxLength(length > 0 ? length : 32767);
+    delete validator();
+    setValidator(length > 0 ? new TAnsiByteLimit(length, this) : nullptr);
 }
 
 void TRzEdit::SetFrameColor(const QColor& colour) {

@@ -4,7 +4,8 @@
 
 #include <QLineEdit>
 
-// A flat one-line edit with a one-pixel frame. MaxLength 0 means no limit.
+// A flat one-line edit with a one-pixel frame. MaxLength counts bytes of the text in the ANSI
+// code page, as the tag fields store it; 0 means no limit.
 class TRzEdit : public QLineEdit {
     Q_OBJECT
     SNIPORA_CONTROL_PROPERTIES

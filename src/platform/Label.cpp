@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 TLabel::TLabel(QWidget* parent) : QWidget(parent) {}
 
 void TLabel::SetCaption(const QString& text) {
@@ -23,6 +25,12 @@ void TLabel::SetRightAligned(bool on) {
     update();
 }
 
+void TLabel::SetMaxWidth(int pixels) {
+    maxWidth = pixels;
+    AdjustSize();
+    update();
+}
+
 void TLabel::SetOpaque(const QColor& colour) {
     background = colour;
     update();
@@ -37,9 +45,16 @@ void TLabel::AdjustSize() {
     if (!autoSize)
         return;
     const QFontMetrics metrics(font());
-    const int newWidth = metrics.horizontalAdvance(caption);
+    const int textWidth = metrics.horizontalAdvance(caption);
+    const int newWidth = maxWidth > 0 ? std::min(textWidth, maxWidth) : textWidth;
     const int right = x() + width();
     setGeometry(rightAligned ? right - newWidth : x(), y(), newWidth, metrics.height());
+}
+
+QString TLabel::ShownText() const {
+    // Eliding itself would already cut a caption that only just fits.
+    const bool tooLong = maxWidth > 0 && fontMetrics().horizontalAdvance(caption) > width();
+    return tooLong ? fontMetrics().elidedText(caption, Qt::ElideMiddle, width()) : caption;
 }
 
 void TLabel::paintEvent(QPaintEvent*) {
@@ -47,16 +62,17 @@ void TLabel::paintEvent(QPaintEvent*) {
     if (background.isValid())
         painter.fillRect(rect(), background);
     const int flags = (rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+    const QString shown = ShownText();
     if (isEnabled()) {
         painter.setPen(fontColor);
-        painter.drawText(rect(), flags, caption);
+        painter.drawText(rect(), flags, shown);
         return;
     }
     // Disabled text is embossed, as the platform's own labels draw it.
     painter.setPen(Colors::White);
-    painter.drawText(rect().translated(1, 1), flags, caption);
+    painter.drawText(rect().translated(1, 1), flags, shown);
     painter.setPen(Colors::DisabledText);
-    painter.drawText(rect(), flags, caption);
+    painter.drawText(rect(), flags, shown);
 }
 
 void TLabel::mousePressEvent(QMouseEvent* event) {

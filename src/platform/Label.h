@@ -16,6 +16,11 @@ public:
     void SetCaption(const QString& text);
     void SetAutoSize(bool on);
     void SetRightAligned(bool on);
+    // An auto-sized label grows no wider than this; a longer caption is shown with "…" in its
+    // middle. 0 means no limit.
+    void SetMaxWidth(int pixels);
+    // The caption as the label draws it.
+    QString ShownText() const;
     // An opaque label fills its background with colour; a transparent one shows its parent.
     void SetOpaque(const QColor& colour);
     void SetFontColor(const QColor& colour);
@@ -39,4 +44,5 @@ private:
     QColor background;
     bool autoSize = true;
     bool rightAligned = false;
+    int maxWidth = 0;
 };

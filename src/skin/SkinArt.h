@@ -44,7 +44,12 @@ QFont ChineseFont(int pixelSize);
 
 // The picture of the background under `place`, with the content layer painted on it; every
 // pixel the layer leaves unchanged turns olive, the colour bitmap buttons leave transparent.
+QImage FaceOverBackground(const QImage& background, const QRect& place, const QImage& layer);
+// The same over the main window's background.
 QImage FaceOverBackground(const QRect& place, const QImage& layer);
+
+// A title-bar close button, 40x20: red, rounded at the bottom right, with a white cross.
+QImage CloseButtonLayer(bool hot);
 
 QImage Brightened(const QImage& image, int percent);
 QImage Greyed(const QImage& image);

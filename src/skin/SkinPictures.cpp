@@ -173,8 +173,7 @@ QImage MainBackground() {
     return image;
 }
 
-QImage CloseButtonFace(Face face) {
-    const bool hot = face == Face::Hot;
+QImage Art::CloseButtonLayer(bool hot) {
     QImage layer =
         TitleButtonLayer(CloseButtonPlace.size(), false, true,
                          {hot ? QColor(246, 112, 92) : QColor(226, 80, 62),
@@ -185,8 +184,11 @@ QImage CloseButtonFace(Face face) {
     const QPointF c(20, 9.5);
     painter.drawLine(c + QPointF(-4, -4), c + QPointF(4, 4));
     painter.drawLine(c + QPointF(-4, 4), c + QPointF(4, -4));
-    painter.end();
-    return FaceOverBackground(CloseButtonPlace, layer);
+    return layer;
+}
+
+QImage CloseButtonFace(Face face) {
+    return FaceOverBackground(CloseButtonPlace, CloseButtonLayer(face == Face::Hot));
 }
 
 QImage MinimizeButtonFace(Face face) {
@@ -211,6 +213,15 @@ QImage TrackThumb() {
                QColor(112, 186, 246));
     PaintThumb(painter, QPointF(45, 8.5), QColor(140, 156, 172), QColor(246, 246, 248),
                QColor(206, 212, 220));
+    return image;
+}
+
+QImage PositionKnob() {
+    QImage image = NewOpaque(16, 16, Qt::white);
+    QPainter painter(&image);
+    SetUpPainter(painter);
+    PaintThumb(painter, QPointF(8, 7.5), QColor(36, 120, 190), QColor(255, 255, 255),
+               QColor(190, 222, 246));
     return image;
 }
 

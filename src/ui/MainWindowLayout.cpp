@@ -2,6 +2,8 @@
 #include "skin/SkinPictures.h"
 #include "ui/UnitVE3Zezeva.h"
 
+#include <QActionGroup>
+
 namespace {
 
 QFont Face(const QString& family, int points, bool bold = false) {
@@ -121,6 +123,8 @@ void TFrmVE3Zezeva::CreateControls() {
     Label12 = NewLabel(this, "Label12", 30, 431, QString());
     Label12->setFont(Tahoma());
     Label12->SetFontColor(Colors::White);
+    // A long path must not run off the window's rounded edge.
+    Label12->SetMaxWidth(550);
 
     ImageStart = NewImage(this, "ImageStart", 129, 173, 16, 16);
     ImageStart->SetHint(QStringLiteral("Drag to set start tag"));
@@ -327,6 +331,12 @@ void TFrmVE3Zezeva::CreateComponents() {
     PM_German = newItem("PM_German", "German", 2);
     PM_Italian = newItem("PM_Italian", "Italian", 3);
     PM_French = newItem("PM_French", "French", 4);
+    // The menu draws radio marks only for an exclusive group; the items still decide their
+    // marks themselves.
+    auto* radioGroup = new QActionGroup(PopupMenuView);
+    radioGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (TMenuItem* item : {PM_English, PM_Spanish, PM_German, PM_Italian, PM_French})
+        radioGroup->addAction(item);
     PM_English->SetChecked(true);
 }
 

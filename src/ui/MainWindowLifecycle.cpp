@@ -1,7 +1,9 @@
 #include "engine/OrvoMp3.h"
 #include "i18n/LanguageSetting.h"
+#include "i18n/SystemLanguage.h"
 #include "platform/Application.h"
 #include "platform/Colors.h"
+#include "platform/QtTranslations.h"
 #include "platform/RoundRectRegion.h"
 #include "platform/WindowMove.h"
 #include "player/MediaPlayer.h"
@@ -14,6 +16,7 @@
 
 std::string AppDir;
 bool UseBuiltInTexts = false;
+bool snipora::StartInLanguageFileMode = false;
 TFrmVE3Zezeva* FrmVE3Zezeva = nullptr;
 
 std::string FolderOf(const std::string& programFile) {
@@ -30,6 +33,7 @@ TFrmVE3Zezeva::TFrmVE3Zezeva(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowSystemMenuHint);
     CreateControls();
+    setAcceptDrops(true);
     move(QGuiApplication::primaryScreen()->geometry().center() - rect().center());
     // A failing step leaves the later ones undone, but the window still opens.
     try {
@@ -46,9 +50,15 @@ TFrmVE3Zezeva::~TFrmVE3Zezeva() {
 
 void TFrmVE3Zezeva::FormCreate(QObject*) {
     AppDir = GetAppDir();
-    UseBuiltInTexts = true;
-    if (UseBuiltInTexts)
+    UseBuiltInTexts = !snipora::StartInLanguageFileMode;
+    if (UseBuiltInTexts) {
         ApplyBuiltInTexts();
+    } else {
+        LoadLanguageSetting(AppDir);
+        if (LanguageIndex == 7)
+            LanguageIndex = SystemLanguageIndex();
+        ApplyLanguage(LanguageIndex);
+    }
     SetRoundRegion();
     Mp3Engine = std::make_unique<TOrvoMP3>(std::make_unique<TMediaPlayer>(), "");
     QStringList genres;
@@ -69,6 +79,11 @@ void TFrmVE3Zezeva::ApplyBuiltInTexts() {
     Ms_NotMP3 = QStringLiteral("不是MP3文件");
     Ms_NotSaveName = QStringLiteral("请使用其他文件名，不能保存为：\r\n");
     Ms_NotSave = QStringLiteral("不能保存MP3文件");
+    Ms_EmptySelection = QStringLiteral("选择区为空。请把结束点移到起始点之后再保存。");
+    Ms_TextNotInCodePage =
+        QStringLiteral("%s字段含有标签代码页无法保存的字符。要把这些字符替换为“?”后保存吗？");
+    // The file dialogs and the buttons of the message boxes speak the window's language too.
+    snipora::LoadQtTranslations(QStringLiteral("zh_CN"));
 
     QFont songti = font();
     songti.setFamily(QStringLiteral("宋体"));

@@ -76,7 +76,12 @@ void ShowLoadedFile(TFrmVE3Zezeva& form, const TMp3DataInfo& info) {
 void TFrmVE3Zezeva::BtnOpenMp3Click(QObject*) {
     if (!OpenDialog1->Execute(this))
         return;
-    const QString path = OpenDialog1->FileName;
+    OpenMp3File(OpenDialog1->FileName);
+}
+
+void TFrmVE3Zezeva::OpenMp3File(const QString& path) {
+    // The next Open dialog starts in this file's folder, as after choosing it there.
+    OpenDialog1->FileName = path;
 
     // The old file's playback and its poll end first: the poll would otherwise enable Play and
     // Save again when that playback ends, whatever this file turns out to be.
@@ -104,6 +109,7 @@ void TFrmVE3Zezeva::BtnOpenMp3Click(QObject*) {
 
     try {
         Label12->SetCaption(path);
+        Label12->SetHint(path);
         ClearFileDisplay(*this);
         BtnPlayStart->setEnabled(false);
         BtnStop->setEnabled(false);

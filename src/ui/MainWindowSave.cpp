@@ -1,12 +1,14 @@
 #include "ui/UnitVE3Zezeva.h"
 
+#include "base/AnsiCodePage.h"
 #include "engine/OrvoMp3.h"
 #include "engine/TagFields.h"
 #include "platform/Dialogs.h"
 #include "ui/BusyPanel.h"
 
 #include <QFile>
-#include <QLocale>
+
+#include <utility>
 
 namespace {
 
@@ -22,18 +24,54 @@ TTagFieldTexts TagFieldsOf(const TFrmVE3Zezeva& form) {
     return fields;
 }
 
-bool SameNameIgnoringCase(const QString& a, const QString& b) {
-    const QLocale locale = QLocale::system();
-    return locale.toLower(a) == locale.toLower(b);
+// The field's name as its label shows it, without the colon.
+QString FieldName(const TLabel& label) {
+    QString name = label.Caption().trimmed();
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
+        name.chop(1);
+    return name;
 }
 
 } // namespace
 
+// Asks, field by field, whether text the code page cannot hold may be saved with "?" in
+// place of those characters; a "No" puts the caret into that field.
+bool TFrmVE3Zezeva::AgreeToUnheldTagText() {
+    const std::pair<TRzEdit*, TLabel*> fields[] = {{RzEdit1, Label3},
+                                                   {RzEdit2, Label4},
+                                                   {RzEdit3, Label5},
+                                                   {RzEdit6, Label6},
+                                                   {RzEdit7, Label7}};
+    for (const auto& [edit, label] : fields) {
+        if (AnsiCodePage::CanHold(edit->Text().toStdString()))
+            continue;
+        const QString question =
+            QString(Ms_TextNotInCodePage).replace(QStringLiteral("%s"), FieldName(*label));
+        if (Dialogs().MessageBox(this, question, Ms_Info, QMessageBox::Question,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            continue;
+        RzPageControl1->SetActivePage(TabSheet1);
+        edit->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void TFrmVE3Zezeva::BtnSaveMp3Click(QObject*) {
+    // An empty selection would give a file without a single frame.
+    if (EndPoint <= StartPoint) {
+        Dialogs().MessageBox(this, Ms_EmptySelection, Ms_Info, QMessageBox::Information,
+                             QMessageBox::Ok);
+        return;
+    }
+    if (RzCheckBox1->isChecked() && !AgreeToUnheldTagText())
+        return;
     if (!SaveDialog1->Execute(this))
         return;
     const QString target = SaveDialog1->FileName;
-    if (SameNameIgnoringCase(target, QFile::decodeName(Mp3Engine->Info.FileName.c_str()))) {
+    // Names are compared as the file system compares them, letter case included; another name
+    // for the same file is refused by the clip writer.
+    if (target == QFile::decodeName(Mp3Engine->Info.FileName.c_str())) {
         Dialogs().MessageBox(this, Ms_NotSaveName + target, Ms_Info, QMessageBox::Information,
                              QMessageBox::Ok);
         return;

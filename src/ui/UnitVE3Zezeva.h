@@ -30,6 +30,12 @@ extern std::string AppDir;
 // True: every form shows its built-in Chinese texts; false: English texts and language files.
 extern bool UseBuiltInTexts;
 
+namespace snipora {
+// Set before the main window is created to start it with language files instead of the
+// built-in texts.
+extern bool StartInLanguageFileMode;
+} // namespace snipora
+
 class TFrmVE3Zezeva;
 extern TFrmVE3Zezeva* FrmVE3Zezeva;
 
@@ -132,6 +138,8 @@ public:
     QString Ms_NotSaveName;
     QString Ms_Error;
     QString Ms_NotSave;
+    QString Ms_EmptySelection;
+    QString Ms_TextNotInCodePage;
 
     // Start-up and lifecycle.
     void FormCreate(QObject* Sender);
@@ -163,6 +171,8 @@ public:
 
     // Opening a file.
     void BtnOpenMp3Click(QObject* Sender);
+    // Opens a file chosen outside the Open dialog (command line, drop) as the dialog's choice.
+    void OpenMp3File(const QString& path);
     void RzCheckBox1Click(QObject* Sender);
 
     // Saving the clip.
@@ -172,13 +182,23 @@ public:
     void BtnPlayStartClick(QObject* Sender);
     void BtnStopClick(QObject* Sender);
     void TimerPosTimer(QObject* Sender);
+    // 0 start point, 1 end point, 2 current position, -1 no playback.
+    int ShowPlayStartDialog();
+    void PlayFromStartTag();
+    void PlayFromEndTag();
+    void PlayFromCurrent();
 
-    // Language menu.
+    // Language choice.
+    void ApplyLanguage(std::uint8_t Index);
+    void LoadMessages(const std::string& Path);
     void Label28Click(QObject* Sender);
     void PM_EnglishClick(QObject* Sender);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -187,4 +207,5 @@ private:
     void CreateComponents();
     void SetTabOrder();
     void BindEvents();
+    bool AgreeToUnheldTagText();
 };

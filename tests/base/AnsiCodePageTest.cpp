@@ -80,6 +80,20 @@ TEST(AnsiConversion, ReplacesWhatCannotBeConvertedAndGoesOn) {
               std::string("中\0\xEF\xBF\xBD", 7));
 }
 
+TEST(AnsiConversion, TellsWhetherTheCodePageHoldsAText) {
+    const struct {
+        int codePage;
+        const char* text;
+        bool held;
+    } cases[] = {{1252, "caf\xC3\xA9?", true}, {1252, "a中b", false}, {936, "中文 A", true},
+                 {936, "\xD0\x96", true},      {1251, "Жук", true},   {1251, "中", false},
+                 {1253, "Ωμέγα", true},        {1252, "", true},      {1252, "\xE4\x41", false}};
+    for (const auto& c : cases) {
+        AnsiCodePage::ScopedSelection selection(c.codePage);
+        EXPECT_EQ(AnsiCodePage::CanHold(c.text), c.held) << c.codePage << " " << c.text;
+    }
+}
+
 TEST(AnsiConversion, KeepsAVietnameseBaseCharacterAtTheEnd) {
     AnsiCodePage::ScopedSelection vietnamese(1258);
     EXPECT_EQ(AnsiCodePage::ToUtf8("Ha"), "Ha");
@@ -115,6 +129,8 @@ TEST(AnsiSelection, RestoresThePreviousChoice) {
 }
 
 TEST(AnsiSelection, RefusesWhatIsNoAnsiCodePage) {
+    EXPECT_TRUE(AnsiCodePage::IsAnsiCodePage(936));
+    EXPECT_FALSE(AnsiCodePage::IsAnsiCodePage(65001));
     EXPECT_THROW(AnsiCodePage::Select(65001), std::invalid_argument);
     EXPECT_THROW(AnsiCodePage::ScopedSelection(437), std::invalid_argument);
 }

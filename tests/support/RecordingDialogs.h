@@ -4,16 +4,22 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QTimer>
+
+#include <functional>
 
 // Answers every dialog in place of a person and records what was shown. File dialogs take
-// their answers from the lists (an empty list or a null text cancels); message boxes
-// answer OK; modal forms return ModalResult.
+// their answers from the lists (an empty list or a null text cancels); message boxes take
+// theirs from MessageAnswers, OK when it is empty; modal forms return ModalResult, unless
+// WhileShown is set: then the form is really shown modally, WhileShown acts on it as a user
+// would, and the form's own result counts.
 class TRecordingDialogs : public TDialogs {
 public:
     struct TMessage {
         QString Text;
         QString Caption;
         QMessageBox::Icon Icon;
+        QMessageBox::StandardButtons Buttons;
     };
 
     QStringList OpenAnswers;
@@ -21,9 +27,11 @@ public:
     std::vector<TFileDialogRequest> OpenRequests;
     std::vector<TFileDialogRequest> SaveRequests;
     std::vector<TMessage> Messages;
+    QList<QMessageBox::StandardButton> MessageAnswers;
     QStringList Errors;
     int ModalResult = QDialog::Rejected;
     int ModalShown = 0;
+    std::function<void(QDialog&)> WhileShown;
 
     std::optional<QString> OpenFileName(QWidget*, const TFileDialogRequest& request) override {
         OpenRequests.push_back(request);
@@ -35,14 +43,22 @@ public:
     }
     QMessageBox::StandardButton MessageBox(QWidget*, const QString& text, const QString& caption,
                                            QMessageBox::Icon icon,
-                                           QMessageBox::StandardButtons) override {
-        Messages.push_back({text, caption, icon});
-        return QMessageBox::Ok;
+                                           QMessageBox::StandardButtons buttons) override {
+        Messages.push_back({text, caption, icon, buttons});
+        return MessageAnswers.isEmpty() ? QMessageBox::Ok : MessageAnswers.takeFirst();
     }
     void ErrorBox(const QString& text) override { Errors.append(text); }
-    int ShowModal(QDialog&) override {
+    int ShowModal(QDialog& form) override {
         ++ModalShown;
-        return ModalResult;
+        if (!WhileShown)
+            return ModalResult;
+        QTimer::singleShot(0, &form, [this, &form] {
+            WhileShown(form);
+            // A check that failed halfway must not leave the test waiting for a person.
+            if (form.isVisible())
+                form.done(QDialog::Rejected);
+        });
+        return form.exec();
     }
 
 private:

@@ -10,7 +10,11 @@
 #include "support/RecordingDialogs.h"
 #include "support/TestMain.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QSignalSpy>
+#include <QTimer>
 
 class ControlsTest : public QObject {
     Q_OBJECT
@@ -89,6 +93,28 @@ private slots:
         label.SetCaption(QStringLiteral("A longer caption"));
         QCOMPARE(label.x(), 30);
         QCOMPARE(label.width(), QFontMetrics(label.font()).horizontalAdvance("A longer caption"));
+    }
+
+    void LabelWithAMaxWidthElidesOnlyWhatDoesNotFit() {
+        QWidget form;
+        TLabel label(&form);
+        label.move(30, 0);
+        label.SetMaxWidth(200);
+        const QString shortPath = QStringLiteral("/tmp/music/tone.mp3");
+        label.SetCaption(shortPath);
+        QCOMPARE(label.ShownText(), shortPath);
+        QVERIFY(label.width() < 200);
+
+        const QString longPath = QStringLiteral("/home/user/") + QString(80, QLatin1Char('m')) +
+                                 QStringLiteral("/concert.mp3");
+        label.SetCaption(longPath);
+        QCOMPARE(label.width(), 200);
+        QCOMPARE(label.x(), 30);
+        const QString shown = label.ShownText();
+        QVERIFY(shown.startsWith(QStringLiteral("/home/")));
+        QVERIFY(shown.endsWith(QStringLiteral("concert.mp3")));
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QCOMPARE(label.Caption(), longPath);
     }
 
     void SameTextAscii_data() {
@@ -171,6 +197,25 @@ private slots:
         QCOMPARE(second.DefaultSuffix, QStringLiteral("mp3"));
         QCOMPARE(second.Folder, QStringLiteral("/music"));
         QVERIFY(second.ConfirmOverwrite);
+    }
+
+    // The system's file dialogs open wide enough for their name, size, type and date columns.
+    void SystemFileDialogsOpenLargeEnoughForTheirColumns() {
+        QSize shown;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = dialog->size();
+                poll.stop();
+                dialog->reject();
+            }
+        });
+        poll.start(20);
+        TFileDialogRequest request;
+        request.Folder = QDir::tempPath();
+        QVERIFY(!Dialogs().OpenFileName(nullptr, request));
+        QVERIFY2(shown.width() >= 760 && shown.height() >= 480,
+                 qPrintable(QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())));
     }
 
     void RadioMenuItems() {

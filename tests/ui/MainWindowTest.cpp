@@ -1,3 +1,4 @@
+#include "base/AnsiCodePage.h"
 #include "base/ProfileFile.h"
 #include "engine/OrvoMp3.h"
 #include "platform/ComponentLookup.h"
@@ -5,9 +6,12 @@
 #include "support/TestMain.h"
 #include "ui/UnitVE3Zezeva.h"
 
+#include <QAbstractItemView>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -254,6 +258,58 @@ private slots:
         QCOMPARE(edit->Text().size(), limit);
     }
 
+    // Typed and set texts are counted in bytes of the code page, as the tag stores them, and a
+    // double-byte character that would cross the limit is left out whole.
+    void EditLimitsCountCodePageBytes_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        const QString a14 = QStringLiteral("a") + QString(14, QChar(0x4E2D)); // 29 bytes
+        QTest::newRow("title, character at the edge") << "RzEdit1"
+                                                      << "" << a14 + "中" << a14;
+        QTest::newRow("title, last byte free") << "RzEdit1"
+                                               << "" << a14 + "中b" << a14 + "b";
+        QTest::newRow("title, set by the program") << "RzEdit1" << a14 + "中"
+                                                   << "" << a14;
+        QTest::newRow("typing in the middle") << "RzEdit7" << a14 << "中" << a14;
+        QTest::newRow("year") << "RzEdit6"
+                              << ""
+                              << "中中1"
+                              << "中中";
+        QTest::newRow("year, one byte") << "RzEdit6"
+                                        << ""
+                                        << "1中9"
+                                        << "1中9";
+        QTest::newRow("track") << "RzEdit5"
+                               << ""
+                               << "中12"
+                               << "中1";
+        QTest::newRow("album has no limit")
+            << "RzEdit3"
+            << "" << QString(40, QChar(0x4E2D)) << QString(40, QChar(0x4E2D));
+    }
+
+    void EditLimitsCountCodePageBytes() {
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        AnsiCodePage::ScopedSelection chinese(936);
+        TFormFixture fixture;
+        auto* edit = static_cast<TRzEdit*>(fixture.Control(qPrintable(field)));
+        edit->setEnabled(true);
+        edit->SetText(before);
+        edit->setCursorPosition(std::min<int>(1, edit->text().size()));
+        // Chinese arrives from an input method, one committed character at a time.
+        for (const QChar character : typed) {
+            QInputMethodEvent commit;
+            commit.setCommitString(character);
+            QCoreApplication::sendEvent(edit, &commit);
+        }
+        QCOMPARE(edit->Text(), text);
+    }
+
     void BuiltInTexts_data() {
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("expected");
@@ -369,7 +425,10 @@ private slots:
             {form.Ms_Info, "信息"},
             {form.Ms_NotMP3, "不是MP3文件"},
             {form.Ms_NotSaveName, "请使用其他文件名，不能保存为：\r\n"},
-            {form.Ms_NotSave, "不能保存MP3文件"}};
+            {form.Ms_NotSave, "不能保存MP3文件"},
+            {form.Ms_EmptySelection, "选择区为空。请把结束点移到起始点之后再保存。"},
+            {form.Ms_TextNotInCodePage,
+             "%s字段含有标签代码页无法保存的字符。要把这些字符替换为“?”后保存吗？"}};
         for (const auto& [actual, expected] : messages)
             QCOMPARE(actual, QString::fromUtf8(expected));
         QCOMPARE(qApp->property("Title").toString(), QStringLiteral("Snipora"));
@@ -415,6 +474,28 @@ private slots:
         for (int i = 0; i < 148; ++i)
             QCOMPARE(items[i], QString::fromLatin1(Id3Genres[i]));
         QCOMPARE(fixture.form->RzComboBox1->property("ItemIndex").toInt(), -1);
+    }
+
+    void GenreListShowsEightRowsAndScrolls() {
+        TFormFixture fixture;
+        TRzComboBox* genres = fixture.form->RzComboBox1;
+        fixture.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fixture.form.get()));
+        genres->setEnabled(true);
+        genres->showPopup();
+        QAbstractItemView* list = genres->view();
+        QTRY_VERIFY(list->isVisible());
+        const int rows = list->viewport()->height() / list->sizeHintForRow(0);
+        QCOMPARE(rows, 8);
+        QVERIFY(list->verticalScrollBar()->isVisible());
+        genres->hidePopup();
+    }
+
+    void QtDialogsSpeakTheWindowsLanguage() {
+        TFormFixture fixture;
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"),
+                 QStringLiteral("查找范围："));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
     }
 
     void RoundRegion_data() {
@@ -515,13 +596,21 @@ private slots:
             QVERIFY2(after.contains(line), qPrintable(after));
     }
 
+    // Neither the program's folder nor the configuration folder takes the file: both lie
+    // where no one, root included, can create anything.
     void FailedSettingWriteIsShownAndTheWindowStillCloses() {
+        QTemporaryDir folder;
+        QFile(folder.filePath(QStringLiteral("plainfile"))).open(QIODevice::WriteOnly);
+        const QString configHome = folder.filePath(QStringLiteral("plainfile/config"));
+        const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
         TFormFixture fixture;
         fixture.form->show();
-        AppDir = "/nonexistent-snipora-folder/";
+        AppDir = "/proc/self/";
         QVERIFY(fixture.form->close());
+        qputenv("XDG_CONFIG_HOME", previous);
         QCOMPARE(fixture.dialogs.Errors,
-                 QStringList("Unable to write to /nonexistent-snipora-folder/Snipora.ini"));
+                 QStringList("Unable to write to " + configHome + "/Snipora/Snipora.ini"));
         QVERIFY(!fixture.form->isVisible());
         QVERIFY(!fixture.form->Mp3Engine);
     }

@@ -4,7 +4,11 @@
 #include "engine/OrvoMp3.h"
 
 #include "support/TestMain.h"
+#include "ui/StartWindow.h"
 
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 
 namespace {
@@ -47,6 +51,38 @@ void VerifyCleared(TFrmVE3Zezeva& form) {
     QCOMPARE(form.ImageEnd->Left(), 560);
     QCOMPARE(form.TrackBarPos->value(), 0);
     QVERIFY(!form.PanelState->isVisible());
+}
+
+// Drags the data over the window and drops it there; true when the window took the drag.
+bool DropOn(QWidget& window, const QMimeData& data) {
+    const QPoint at(300, 300);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
+std::unique_ptr<QMimeData> FileDrag(const QStringList& paths) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
+// Opens a file the way a row names: the Open button, the command line or a drop.
+void OpenBy(const QString& way, TWindowFixture& window, const QString& path) {
+    if (way == QLatin1String("button")) {
+        window.Open(path);
+    } else if (way == QLatin1String("command line")) {
+        snipora::StartWindow(window.form, snipora::ParseStartOptions({path.toStdString()}));
+    } else {
+        QVERIFY(DropOn(window.form, *FileDrag({path})));
+    }
+    // The command line and a drop open once the event loop runs.
+    QTRY_COMPARE(window.form.Label12->Caption(), path);
 }
 
 } // namespace
@@ -197,6 +233,143 @@ private slots:
         QCOMPARE(form.EndPoint, 60000);
         QCOMPARE(form.RzMaskEdit2->Text(), QStringLiteral("000:01:00.000"));
         QCOMPARE(form.Label22->Caption(), QStringLiteral("000:01:00.000"));
+    }
+
+    void opensFromTheCommandLineAndByDropAsByTheButton_data() {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"button", "command line", "drop"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+
+    void opensFromTheCommandLineAndByDropAsByTheButton() {
+        QFETCH(QString, way);
+        TWindowFixture window;
+        const QString path = window.WriteTaggedFile();
+        OpenBy(way, window, path);
+
+        TFrmVE3Zezeva& form = window.form;
+        QCOMPARE(form.Label22->Caption(), QStringLiteral("000:01:00.000"));
+        QCOMPARE(form.Label18->Caption(), QStringLiteral("MPEG 1 Layer 3"));
+        QCOMPARE(form.RzEdit1->Text(), QStringLiteral("Evening  "));
+        QCOMPARE(form.EndPoint, 60000);
+        QVERIFY(form.BtnSaveMp3->isEnabled());
+        QVERIFY(window.dialogs.Messages.empty());
+        QCOMPARE(window.dialogs.OpenRequests.size(), way == QLatin1String("button") ? 1u : 0u);
+        // The next Open dialog starts in the folder of the file, however it was opened.
+        window.dialogs.OpenAnswers.append(QString());
+        QTest::mouseClick(form.BtnOpenMp3, Qt::LeftButton);
+        QCOMPARE(window.dialogs.OpenRequests.back().Folder, window.folder.path());
+    }
+
+    void reportsANonMp3FromTheCommandLineAndByDropAsByTheButton_data() {
+        opensFromTheCommandLineAndByDropAsByTheButton_data();
+    }
+
+    void reportsANonMp3FromTheCommandLineAndByDropAsByTheButton() {
+        QFETCH(QString, way);
+        TWindowFixture window;
+        const QString path = window.Path(QStringLiteral("notes.txt"));
+        Mp3Fixture::Write(path, std::string(4000, 'x'));
+        OpenBy(way, window, path);
+
+        QCOMPARE(window.dialogs.Messages.size(), 1u);
+        const auto& message = window.dialogs.Messages.front();
+        QCOMPARE(message.Text, path + QStringLiteral("\r\n") + window.form.Ms_NotMP3);
+        QCOMPARE(message.Caption, window.form.Ms_Info);
+        QCOMPARE(message.Icon, QMessageBox::Information);
+        VerifyCleared(window.form);
+        QVERIFY(window.form.ImageFileState2->isVisible());
+    }
+
+    void opensARelativePathFromTheCommandLineAsAWholePath() {
+        TWindowFixture window;
+        const QString path = window.WriteTaggedFile(QStringLiteral("relative.mp3"));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(window.folder.path());
+        snipora::StartWindow(window.form, snipora::ParseStartOptions({"relative.mp3"}));
+        QTRY_COMPARE(window.form.Label12->Caption(), path);
+        QDir::setCurrent(before);
+        QCOMPARE(window.form.EndPoint, 60000);
+    }
+
+    void ignoresDropsOfSeveralFilesFoldersAndOtherData_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("two files") << 0;
+        QTest::newRow("a folder") << 1;
+        QTest::newRow("a web address") << 2;
+        QTest::newRow("text") << 3;
+    }
+
+    void ignoresDropsOfSeveralFilesFoldersAndOtherData() {
+        QFETCH(int, kind);
+        TWindowFixture window;
+        const QString song = window.WriteTaggedFile();
+        std::unique_ptr<QMimeData> data;
+        switch (kind) {
+        case 0:
+            data = FileDrag({song, window.WriteTaggedFile(QStringLiteral("Other.mp3"))});
+            break;
+        case 1:
+            data = FileDrag({window.folder.path()});
+            break;
+        case 2:
+            data = std::make_unique<QMimeData>();
+            data->setUrls({QUrl(QStringLiteral("https://example.org/song.mp3"))});
+            break;
+        default:
+            data = std::make_unique<QMimeData>();
+            data->setText(song);
+        }
+        const QString footer = window.form.Label12->Caption();
+        QVERIFY(!DropOn(window.form, *data));
+        QTest::qWait(20);
+        QCOMPARE(window.form.Label12->Caption(), footer);
+        QVERIFY(window.dialogs.Messages.empty());
+        QVERIFY(window.dialogs.Errors.isEmpty());
+        QVERIFY(!window.form.BtnSaveMp3->isEnabled());
+    }
+
+    // Most Linux desktops run a UTF-8 English locale (the test runs under one); the option
+    // makes the tag's GBK bytes show and be written as Chinese.
+    void showsAndWritesTagTextsInTheCodePageOfTheCommandLine() {
+        TWindowFixture window;
+        Mp3Fixture::TTag tag;
+        tag.Title = "\xD6\xD0\xCE\xC4\xB8\xE8"; // "中文歌" in GBK
+        const QString path = window.Path(QStringLiteral("gbk.mp3"));
+        Mp3Fixture::Write(path, Mp3Fixture::Frames(100) + Mp3Fixture::Id3v1(tag));
+        snipora::StartWindow(window.form,
+                             snipora::ParseStartOptions({"--codepage", "936", path.toStdString()}));
+        QTRY_COMPARE(window.form.RzEdit1->Text(), QStringLiteral("中文歌"));
+
+        window.form.RzEdit1->SetText(QStringLiteral("新歌 A"));
+        const QString clip = window.Path(QStringLiteral("clip.mp3"));
+        window.dialogs.SaveAnswers.append(clip);
+        QTest::mouseClick(window.form.BtnSaveMp3, Qt::LeftButton);
+        AnsiCodePage::Select(0);
+
+        QVERIFY(window.dialogs.Messages.empty());
+        const std::string written = Mp3Fixture::Read(clip);
+        QVERIFY(written.size() > 128);
+        QVERIFY(written.substr(written.size() - 125, 8) ==
+                std::string("\xD0\xC2\xB8\xE8 A\0\0", 8));
+    }
+
+    void elidesALongPathInTheFooterAndShowsItWholeAsItsHint() {
+        TWindowFixture window;
+        const QString folder = window.Path(QString(120, QLatin1Char('d')));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/very long name of a song.mp3");
+        Mp3Fixture::Write(path, Mp3Fixture::Frames(10));
+        window.Open(path);
+
+        TLabel& footer = *window.form.Label12;
+        QCOMPARE(footer.Caption(), path);
+        QCOMPARE(footer.Hint(), path);
+        QVERIFY(footer.geometry().right() < window.form.width() - 8);
+        const QString shown = footer.ShownText();
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QVERIFY(shown.endsWith(QStringLiteral("song.mp3")));
+        QVERIFY(shown.startsWith(path.left(4)));
     }
 };
 

@@ -103,18 +103,101 @@ private slots:
         QVERIFY(tag.substr(3, 30) == expected + '\0');
     }
 
-    void refusesTheOpenFileInOtherLetterCase() {
-        const QString sameFile = source.left(source.size() - 8) + QStringLiteral("SONG.MP3");
-        window->dialogs.SaveAnswers.append(sameFile);
+    void refusesTheOpenFileItself() {
+        window->dialogs.SaveAnswers.append(source);
         QTest::mouseClick(window->form.BtnSaveMp3, Qt::LeftButton);
 
         QCOMPARE(window->dialogs.Messages.size(), 1u);
         const auto& message = window->dialogs.Messages.front();
-        QCOMPARE(message.Text, window->form.Ms_NotSaveName + sameFile);
+        QCOMPARE(message.Text, window->form.Ms_NotSaveName + source);
         QCOMPARE(message.Caption, window->form.Ms_Info);
         QCOMPARE(message.Icon, QMessageBox::Information);
-        QVERIFY(!QFile::exists(sameFile));
+        QCOMPARE(Mp3Fixture::Read(source).size(), std::size_t(2500 * FrameBytes + 128));
         QVERIFY(!window->dialogs.BusyPanelShown.front());
+    }
+
+    // Linux file systems tell letter cases apart: the same name in other letters is another
+    // file.
+    void savesUnderTheOpenFilesNameInOtherLetterCase() {
+        const QString otherCase = source.left(source.size() - 8) + QStringLiteral("SONG.MP3");
+        const std::string clip = Save(QStringLiteral("SONG.MP3"));
+        QVERIFY(QFile::exists(otherCase));
+        QVERIFY(window->dialogs.Messages.empty());
+        QCOMPARE(clip.size(), std::size_t(ClipFrames(1000, 2000).second * FrameBytes + 128));
+        QCOMPARE(Mp3Fixture::Read(source).size(), std::size_t(2500 * FrameBytes + 128));
+    }
+
+    void reportsAnEmptySelectionAndWritesNothing() {
+        window->Type(window->form.RzMaskEdit1, 8, QStringLiteral("2"));
+        QCOMPARE(window->form.StartPoint, window->form.EndPoint);
+        const QString target = window->Path(QStringLiteral("clip.mp3"));
+        window->dialogs.SaveAnswers.append(target);
+        QTest::mouseClick(window->form.BtnSaveMp3, Qt::LeftButton);
+
+        QCOMPARE(window->dialogs.Messages.size(), 1u);
+        const auto& message = window->dialogs.Messages.front();
+        QCOMPARE(message.Text, window->form.Ms_EmptySelection);
+        QCOMPARE(message.Caption, window->form.Ms_Info);
+        QCOMPARE(message.Icon, QMessageBox::Information);
+        QVERIFY(window->dialogs.SaveRequests.empty());
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!window->form.PanelState->isVisible());
+    }
+
+    void asksBeforeReplacingTextTheCodePageCannotHold_data() {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<bool>("include");
+        QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("focused");
+        using B = QMessageBox::StandardButton;
+        const QString title = QStringLiteral("标题");
+        QTest::newRow("yes") << "" << true << QList<B>{B::Yes} << QStringList{title} << true << "";
+        QTest::newRow("no") << "" << true << QList<B>{B::No} << QStringList{title} << false
+                            << "RzEdit1";
+        QTest::newRow("yes, then no for the comment")
+            << QStringLiteral("Ω") << true << QList<B>{B::Yes, B::No}
+            << QStringList{title, QStringLiteral("备注")} << false << "RzEdit7";
+        QTest::newRow("no tag included")
+            << "" << false << QList<B>{} << QStringList{} << true << "";
+    }
+
+    void asksBeforeReplacingTextTheCodePageCannotHold() {
+        QFETCH(QString, comment);
+        QFETCH(bool, include);
+        QFETCH(QList<QMessageBox::StandardButton>, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, written);
+        QFETCH(QString, focused);
+        AnsiCodePage::ScopedSelection western(1252);
+        TFrmVE3Zezeva& form = window->form;
+        form.RzPageControl1->SetActivePage(form.TabSheet2);
+        form.RzEdit1->SetText(QStringLiteral("Song 中"));
+        form.RzEdit7->SetText(comment);
+        form.RzCheckBox1->setChecked(include);
+        window->dialogs.MessageAnswers = answers;
+        const QString target = window->Path(QStringLiteral("clip.mp3"));
+        window->dialogs.SaveAnswers.append(target);
+        QTest::mouseClick(form.BtnSaveMp3, Qt::LeftButton);
+
+        QCOMPARE(window->dialogs.Messages.size(), std::size_t(asked.size()));
+        for (int i = 0; i < asked.size(); ++i) {
+            const auto& question = window->dialogs.Messages[i];
+            QCOMPARE(question.Text, QString(form.Ms_TextNotInCodePage).replace("%s", asked[i]));
+            QVERIFY(question.Text.startsWith(asked[i] + QStringLiteral("字段")));
+            QCOMPARE(question.Caption, form.Ms_Info);
+            QCOMPARE(question.Icon, QMessageBox::Question);
+            QCOMPARE(question.Buttons, QMessageBox::Yes | QMessageBox::No);
+        }
+        QCOMPARE(QFile::exists(target), written);
+        QCOMPARE(window->dialogs.SaveRequests.size(), written ? 1u : 0u);
+        if (written && include)
+            QVERIFY(TagOf(Mp3Fixture::Read(target)).substr(3, 8) == std::string("Song ?\0\0", 8));
+        if (!focused.isEmpty()) {
+            QTRY_VERIFY(form.focusWidget() && form.focusWidget()->objectName() == focused);
+            QCOMPARE(form.RzPageControl1->ActivePage(), form.TabSheet1);
+        }
     }
 
     void reportsATargetThatCannotBeCreated() {
