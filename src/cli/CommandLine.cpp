@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/SampleArg.h"
 #include "cli/TimeArg.h"
 #include "cli/UsageError.h"
 
@@ -8,7 +9,7 @@
 #include <map>
 
 const char* const UsageText =
-    R"(usage: snipora-cut [--start T] [--end T] [TAG OPTIONS] INPUT OUTPUT
+    R"(usage: snipora-cut [--start T] [--end T] [--xing | --exact] [TAG OPTIONS] INPUT OUTPUT
        snipora-cut --info [--json] FILE
        snipora-cut --help
 
@@ -16,6 +17,11 @@ Copies the whole MP3 frames from --start to --end of INPUT into OUTPUT, without 
   --start T      where the clip begins (default 0; a negative time means the beginning)
   --end T        where the clip ends (default: the playing time of INPUT)
                  T is whole milliseconds (62500) or a time [[h:]m:]s[.fff] (0:01:02.5)
+  --xing         begin the clip with a fresh information frame (frame count, byte count,
+                 seek table, encoder delay and padding), so players know its length
+  --exact        cut at the very samples of --start and --end, not at frame boundaries
+                 (Layer III; implies --xing): players that honour encoder delay and padding
+                 play exactly that range. T may then be a sample number too (441000s)
 TAG OPTIONS (any of them gives the clip an ID3v1 tag; texts are stored in the system's
 ANSI code page and cut to the field widths without splitting a character):
   --title S  --artist S  --album S  --comment S  (30 bytes; the comment 28 with a track)
@@ -40,10 +46,28 @@ std::int32_t Time(std::string_view option, std::string_view text) {
     }
 }
 
+// A time in samples leaves the milliseconds unset, and the other way round.
+void SetInstant(std::string_view option, std::string_view text, std::optional<std::int32_t>& ms,
+                std::optional<std::int64_t>& samples) {
+    if (IsSampleArg(text)) {
+        try {
+            samples = ParseSampleArg(text);
+        } catch (const UsageError& error) {
+            throw UsageError(std::string(option) + ": " + error.what());
+        }
+        ms.reset();
+    } else {
+        ms = Time(option, text);
+        samples.reset();
+    }
+}
+
 const std::map<std::string_view, Setter>& ValueOptions() {
     static const std::map<std::string_view, Setter> options = {
-        {"--start", [](CommandLine& c, std::string_view v) { c.Start = Time("--start", v); }},
-        {"--end", [](CommandLine& c, std::string_view v) { c.End = Time("--end", v); }},
+        {"--start", [](CommandLine& c,
+                       std::string_view v) { SetInstant("--start", v, c.Start, c.StartSample); }},
+        {"--end",
+         [](CommandLine& c, std::string_view v) { SetInstant("--end", v, c.End, c.EndSample); }},
         {"--title", [](CommandLine& c, std::string_view v) { c.Tag.Title = v; }},
         {"--artist", [](CommandLine& c, std::string_view v) { c.Tag.Artist = v; }},
         {"--album", [](CommandLine& c, std::string_view v) { c.Tag.Album = v; }},
@@ -55,19 +79,34 @@ const std::map<std::string_view, Setter>& ValueOptions() {
     return options;
 }
 
+bool* Flag(CommandLine& line, bool& info, std::string_view name) {
+    if (name == "--info")
+        return &info;
+    if (name == "--json")
+        return &line.Json;
+    if (name == "--xing")
+        return &line.Xing;
+    if (name == "--exact")
+        return &line.Exact;
+    return nullptr;
+}
+
 void CheckCombination(const CommandLine& line, bool info,
                       const std::vector<std::string_view>& files) {
     if (std::ranges::find(files, std::string_view()) != files.end())
         throw UsageError("a file name is empty");
     if (info) {
-        if (line.Start || line.End || line.Tag.Wanted())
-            throw UsageError("--info takes no time or tag options");
+        if (line.Start || line.End || line.StartSample || line.EndSample || line.Tag.Wanted() ||
+            line.Xing || line.Exact)
+            throw UsageError("--info takes no time, tag, --xing or --exact options");
         if (files.size() != 1)
             throw UsageError("--info takes exactly one FILE");
         return;
     }
     if (line.Json)
         throw UsageError("--json goes with --info");
+    if ((line.StartSample || line.EndSample) && !line.Exact)
+        throw UsageError("a time in samples goes with --exact");
     if (files.size() != 2)
         throw UsageError(files.size() < 2 ? "INPUT and OUTPUT are both needed"
                                           : "too many files given");
@@ -94,10 +133,10 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
             return CommandLine{};
         std::size_t equals = arg.find('=');
         std::string_view name = arg.substr(0, equals);
-        if (name == "--info" || name == "--json") {
+        if (bool* flag = Flag(line, info, name)) {
             if (equals != std::string_view::npos)
                 throw UsageError(std::string(name) + " takes no value");
-            (name == "--info" ? info : line.Json) = true;
+            *flag = true;
             continue;
         }
         auto option = ValueOptions().find(name);
@@ -113,6 +152,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
     }
     CheckCombination(line, info, files);
     line.What = info ? CommandLine::Action::Info : CommandLine::Action::Cut;
+    line.Xing = line.Xing || line.Exact;
     line.Input = files[0];
     if (!info)
         line.Output = files[1];

@@ -16,6 +16,11 @@ struct CommandLine {
     std::string Output;
     std::optional<std::int32_t> Start;
     std::optional<std::int32_t> End;
+    // --exact: the clip's first sample and the sample after its last, given as "441000s".
+    std::optional<std::int64_t> StartSample;
+    std::optional<std::int64_t> EndSample;
+    bool Xing = false;  // begin the clip with a fresh information frame
+    bool Exact = false; // cut at samples, not frames; implies Xing
     TagOptions Tag;
 };
 

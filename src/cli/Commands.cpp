@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/ExitStatus.h"
+#include "cli/HeaderedCut.h"
 #include "cli/InfoReport.h"
 #include "cli/TimeArg.h"
 #include "cli/UsageError.h"
@@ -23,7 +24,8 @@ bool IsMp3(const TMp3DataInfo& info, std::ostream& err) {
 int Info(const CommandLine& line, std::ostream& out, std::ostream& err) {
     TOrvoMP3 engine;
     engine.LoadFile(line.Input);
-    out << (line.Json ? InfoToJson(engine.Info) + "\n" : InfoToText(engine.Info));
+    const snipora::GaplessInfo gap = ReadGaplessInfo(engine.Info);
+    out << (line.Json ? InfoToJson(engine.Info, gap) + "\n" : InfoToText(engine.Info, gap));
     return IsMp3(engine.Info, err) ? ExitOk : ExitFailed;
 }
 
@@ -49,6 +51,8 @@ std::string CannotWriteReason(const CommandLine& line) {
 }
 
 int Cut(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    if (line.Xing)
+        return HeaderedCut(line, out, err);
     TOrvoMP3 engine;
     engine.LoadFile(line.Input);
     if (!IsMp3(engine.Info, err))

@@ -1,5 +1,6 @@
 #include "cli/InfoReport.h"
 
+#include "engine/SourceFile.h"
 #include "engine/TagFields.h"
 #include "engine/TimeText.h"
 
@@ -81,6 +82,34 @@ std::vector<Fact> FileFacts(const TMp3DataInfo& info) {
     };
 }
 
+std::vector<Fact> GapFacts(const snipora::GaplessInfo& gap) {
+    using std::to_string;
+    auto samples = [&](std::int32_t value) {
+        return gap.DeclaresGap() ? Plain("", to_string(value), " samples")
+                                 : Fact{"", "null", "none (no LAME extension)"};
+    };
+    Fact delay = samples(gap.Delay());
+    delay.key = "EncoderDelay";
+    Fact padding = samples(gap.Padding());
+    padding.key = "EncoderPadding";
+    return {
+        delay,
+        padding,
+        gap.infoFrame.empty() ? Fact{"InfoFrame", "null", "none"}
+                              : Fact{"InfoFrame", JsonString(gap.infoFrame), gap.infoFrame},
+        Plain("SeekTable", Bool(gap.seekTable)),
+    };
+}
+
+std::vector<Fact> WithGap(const TMp3DataInfo& info, const snipora::GaplessInfo* gap) {
+    std::vector<Fact> facts = FileFacts(info);
+    if (gap != nullptr) {
+        const std::vector<Fact> more = GapFacts(*gap);
+        facts.insert(facts.end(), more.begin(), more.end());
+    }
+    return facts;
+}
+
 // The texts quoted and escaped in both forms, so trailing spaces and control bytes stay
 // visible in the text too.
 std::vector<Fact> TagFacts(const TId3v1Tag& tag) {
@@ -136,16 +165,43 @@ std::string JsonString(std::string_view utf8) {
     return json + "\"";
 }
 
-std::string InfoToJson(const TMp3DataInfo& info) {
-    std::vector<Fact> facts = FileFacts(info);
+namespace {
+
+std::string Json(const TMp3DataInfo& info, const snipora::GaplessInfo* gap) {
+    std::vector<Fact> facts = WithGap(info, gap);
     const bool tagged = info.Id3v1Size == 128;
     facts.push_back({"Id3Tag", tagged ? JsonObject(TagFacts(info.Id3Tag)) : "null", {}});
     return JsonObject(facts);
 }
 
-std::string InfoToText(const TMp3DataInfo& info) {
-    const std::string text = TextLines(FileFacts(info), "");
+std::string Text(const TMp3DataInfo& info, const snipora::GaplessInfo* gap) {
+    const std::string text = TextLines(WithGap(info, gap), "");
     if (info.Id3v1Size != 128)
         return text + "Id3Tag: none\n";
     return text + "Id3Tag:\n" + TextLines(TagFacts(info.Id3Tag), "  ");
+}
+
+} // namespace
+
+std::string InfoToJson(const TMp3DataInfo& info) {
+    return Json(info, nullptr);
+}
+
+std::string InfoToText(const TMp3DataInfo& info) {
+    return Text(info, nullptr);
+}
+
+std::string InfoToJson(const TMp3DataInfo& info, const snipora::GaplessInfo& gap) {
+    return Json(info, &gap);
+}
+
+std::string InfoToText(const TMp3DataInfo& info, const snipora::GaplessInfo& gap) {
+    return Text(info, &gap);
+}
+
+snipora::GaplessInfo ReadGaplessInfo(const TMp3DataInfo& info) {
+    if (!info.IsMp3)
+        return {};
+    snipora::SourceFile source(info.FileName);
+    return snipora::ReadGaplessInfo(source, std::int64_t{info.Id3v2Size} + info.ZeroPad);
 }

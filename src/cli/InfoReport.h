@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/GaplessInfo.h"
 #include "engine/OrvoMp3.h"
 
 #include <string>
@@ -14,3 +15,11 @@ std::string InfoToJson(const TMp3DataInfo& info);
 
 // The same facts as "Key: value" lines.
 std::string InfoToText(const TMp3DataInfo& info);
+
+// The same, with what the stream's information frame says after Duration: EncoderDelay and
+// EncoderPadding (null without a LAME extension), InfoFrame ("Xing", "Info", "VBRI" or null)
+// and SeekTable.
+std::string InfoToJson(const TMp3DataInfo& info, const snipora::GaplessInfo& gap);
+std::string InfoToText(const TMp3DataInfo& info, const snipora::GaplessInfo& gap);
+// What the information frame of the analysed file says; nothing when it is not an MP3 file.
+snipora::GaplessInfo ReadGaplessInfo(const TMp3DataInfo& info);

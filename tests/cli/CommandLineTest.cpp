@@ -37,6 +37,25 @@ TEST(ParseCommandLine, NegativeStartIsAValue) {
     EXPECT_EQ(ParseCommandLine({"--start", "-20", "a", "b"}).Start, -20);
 }
 
+TEST(ParseCommandLine, ExactCutTakesSamplesOrMillisecondsAndImpliesXing) {
+    CommandLine line = ParseCommandLine({"--exact", "--start", "441000s", "--end=62500", "a", "b"});
+    EXPECT_TRUE(line.Exact);
+    EXPECT_TRUE(line.Xing);
+    EXPECT_EQ(line.StartSample, 441000);
+    EXPECT_FALSE(line.Start);
+    EXPECT_EQ(line.End, 62500);
+    EXPECT_FALSE(line.EndSample);
+
+    // The last of two values wins, whichever its unit.
+    line = ParseCommandLine({"--exact", "--start", "5s", "--start", "7", "a", "b"});
+    EXPECT_EQ(line.Start, 7);
+    EXPECT_FALSE(line.StartSample);
+
+    line = ParseCommandLine({"--xing", "a", "b"});
+    EXPECT_TRUE(line.Xing);
+    EXPECT_FALSE(line.Exact);
+}
+
 TEST(ParseCommandLine, InfoAndHelp) {
     CommandLine info = ParseCommandLine({"--json", "--info", "song.mp3"});
     EXPECT_EQ(info.What, CommandLine::Action::Info);
@@ -66,6 +85,15 @@ TEST(ParseCommandLine, UsageErrors) {
         {"--info=yes", "a"},
         {"--info", ""},
         {"a", ""},
+        {"--start", "441000s", "a", "b"}, // samples need --exact
+        {"--xing", "--end", "10s", "a", "b"},
+        {"--exact", "--start", "s", "a", "b"},
+        {"--exact", "--start", "-5s", "a", "b"},
+        {"--exact", "--end", "1.5s", "a", "b"},
+        {"--exact", "--end", "99999999999999999999s", "a", "b"},
+        {"--exact=yes", "a", "b"},
+        {"--info", "--xing", "a"},
+        {"--info", "--exact", "a"},
     };
     for (const Args& args : cases) {
         std::string joined;

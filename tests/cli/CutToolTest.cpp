@@ -115,7 +115,9 @@ TEST_F(CutTool, InfoAsJson) {
                            R"(","FileSize":41828,"IsMp3":true,"Bitrate":128,"SampleRate":44100,)"
                            R"("FrameSize":417,"Version":1,"Layer":3,"Padding":0,"Mono":false,)"
                            R"("Xing":false,"Id3v1Size":128,"Id3v2Size":0,"ApeSize":0,"ZeroPad":0,)"
-                           R"("Duration":2612,"Id3Tag":{"Title":"Song","Artist":"","Album":"",)"
+                           R"("Duration":2612,"EncoderDelay":null,"EncoderPadding":null,)"
+                           R"("InfoFrame":null,"SeekTable":false,)"
+                           R"("Id3Tag":{"Title":"Song","Artist":"","Album":"",)"
                            R"("Year":"","Comment":"","Track":3,"Genre":17}})"
                            "\n");
 }
@@ -159,6 +161,58 @@ TEST_F(CutTool, TagOptionsGiveTheClipAnId3v1Tag) {
 
     run = Cut({"--end", "50", "--year", "", In("song.mp3"), In("clip.mp3")});
     EXPECT_TRUE(ReadText(dir / "clip.mp3") == Frames(0, 2) + Id3v1("", 0, 255));
+}
+
+TEST_F(CutTool, XingAndExactCutsSayWhatTheyWrote) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--xing", "--start", "1000", "--end", "2000"},
+         0,
+         "with an information frame, 39 frames, 44399 samples at 44100 Hz, 1007 ms",
+         ""},
+        // No delay in the source: silent frames carry the clip's own.
+        {{"--exact", "--start", "441s", "--end", "1s"}, 2, "", "range is empty"},
+        {{"--exact", "--start", "441s", "--end", "1000"},
+         0,
+         "43659 samples at 44100 Hz, 990 ms (000:00:00.990), samples 441 to 44100 of the source",
+         ""},
+        {{"--exact", "--start", "5000"}, 2, "", "--start lies past the end of the audio"},
+        {{"--start", "441s"}, 2, "", "a time in samples goes with --exact"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {In("song.mp3"), In("clip.mp3")});
+        Outcome run = Cut(args);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << "\n" << run.err;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_EQ(fs::exists(dir / "clip.mp3"), c.status == 0);
+        fs::remove(dir / "clip.mp3");
+    }
+}
+
+TEST_F(CutTool, XingClipKeepsItsTagAfterTheFrames) {
+    Outcome run =
+        Cut({"--xing", "--end", "100", "--title", "Part", In("song.mp3"), In("clip.mp3")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string clip = ReadText(dir / "clip.mp3");
+    ASSERT_EQ(clip.size(), FrameBytes + 4 * FrameBytes + 128);
+    EXPECT_EQ(clip.substr(36, 4), "Info");
+    EXPECT_TRUE(clip.substr(FrameBytes, 4 * FrameBytes) == Frames(0, 4));
+    EXPECT_EQ(clip.substr(clip.size() - 128, 7), "TAGPart");
+}
+
+TEST_F(CutTool, ExactCutOfLayerTwoIsAUsageError) {
+    WriteFile(dir / "song.mp2",
+              std::string(4, '\0').replace(0, 4, "\xFF\xFD\x94\x44") + std::string(500, '\0'));
+    Outcome run = Cut({"--exact", In("song.mp2"), In("clip.mp3")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("Layer III streams only; this one is Layer 2"), std::string::npos)
+        << run.err;
 }
 
 TEST_F(CutTool, AnOutputThatCannotBeWrittenIsAnIoError) {

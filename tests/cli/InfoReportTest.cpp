@@ -69,4 +69,29 @@ TEST(InfoToText, ReadableLinesWithTimeAndGenreName) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n---\n" << text;
 }
 
+TEST(InfoToJson, WhatTheInformationFrameSaysFollowsTheDuration) {
+    snipora::GaplessInfo gap;
+    gap.infoFrame = "Xing";
+    gap.seekTable = true;
+    gap.xing.emplace();
+    gap.xing->lame.emplace();
+    gap.xing->lame->delay = 576;
+    gap.xing->lame->padding = 1008;
+    EXPECT_NE(InfoToJson(TaggedInfo(), gap)
+                  .find(R"("Duration":3723004,"EncoderDelay":576,"EncoderPadding":1008,)"
+                        R"("InfoFrame":"Xing","SeekTable":true,"Id3Tag":{)"),
+              std::string::npos);
+    const std::string text = InfoToText(TaggedInfo(), gap);
+    EXPECT_NE(text.find("EncoderDelay: 576 samples\nEncoderPadding: 1008 samples\n"),
+              std::string::npos)
+        << text;
+
+    gap.xing->lame.reset(); // an information frame without the extension
+    EXPECT_NE(InfoToJson(TaggedInfo(), gap)
+                  .find(R"("EncoderDelay":null,"EncoderPadding":null,"InfoFrame":"Xing")"),
+              std::string::npos);
+    EXPECT_NE(InfoToText(TaggedInfo(), gap).find("EncoderDelay: none (no LAME extension)"),
+              std::string::npos);
+}
+
 } // namespace

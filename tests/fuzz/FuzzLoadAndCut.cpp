@@ -1,5 +1,6 @@
 // Arbitrary bytes as an MP3 file: the analysis and two cuts must neither crash nor disagree
 // about the playing time.
+#include "engine/HeaderedClip.h"
 #include "engine/OrvoMp3.h"
 
 #include <cstdint>
@@ -74,5 +75,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(engine.SaveClip(duration / 3, duration / 3 * 2, clip, TId3v1Tag{}, bytesWritten, clipMs));
     Check(FileSize(clip) == bytesWritten);
     ::unlink(clip.c_str());
+
+    // The same third with an information frame, at frames and at samples: written whole, or
+    // refused with nothing written.
+    for (bool exact : {false, true}) {
+        snipora::HeaderedClipRequest request;
+        request.source = source;
+        request.output = clip;
+        request.exact = exact;
+        request.start = {duration / 3, false};
+        request.end = snipora::CutPoint{duration / 3 * 2, false};
+        try {
+            const snipora::HeaderedClipResult result = snipora::WriteHeaderedClip(request);
+            Check(result.written && FileSize(clip) == result.audioBytes);
+            Check(result.samples >= 0 && result.delay >= 0 && result.padding >= 0);
+        } catch (const snipora::CutRefused&) {
+            Check(::access(clip.c_str(), F_OK) != 0);
+        }
+        ::unlink(clip.c_str());
+    }
     return 0;
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/GaplessInfo.h"
+#include "engine/SourceFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace snipora {
+
+// An instant on the command line: milliseconds, or a sample number of the stream's rate.
+struct CutPoint {
+    std::int64_t value = 0;
+    bool samples = false;
+
+    // T milliseconds are the sample T x rate / 1000, rounded down.
+    std::int64_t ToSample(std::int32_t rate) const { return samples ? value : value * rate / 1000; }
+};
+
+// The whole frames that give a decoder the samples startSample to endSample of the source's
+// gapless timeline (its encoder delay dropped, as decoders that honour it drop it), and the
+// delay a clip made of them declares so that the same decoders play exactly those samples.
+struct ExactPlan {
+    std::int64_t firstOffset = 0; // byte offset of the first frame to copy
+    std::int64_t firstFrame = 0;  // its number among the source's audio frames
+    std::int64_t frameCount = 0;  // frames to copy; fewer are there when the audio ends early
+    std::int64_t startSample = 0;
+    std::int64_t endSample = 0;
+    std::int32_t delay = 0; // samples of the clip's frames before startSample, less DecoderDelay
+    std::int32_t sampleRate = 0;
+    std::int32_t samplesPerFrame = 0;
+    // Where the source's timeline starts in its decoded frames.
+    std::int64_t sourceOffset = 0;
+    // Made frames go before the first copied frame when the frames that held the bit
+    // reservoir it draws on would put the delay past 12 bits or lie beyond the lead libmpg123
+    // decodes, or when a source that declares no delay is cut from its first samples (decoders
+    // drop DecoderDelay samples of a clip's first frame): silent frames, the last of them a
+    // ReservoirFrame with those bytes.
+    std::int64_t madeFrames = 0;
+    // False when no count of made frames keeps libmpg123's rounding in step with the source's:
+    // a few samples may then differ by one step.
+    bool inStep = true;
+    std::vector<std::uint8_t> reservoir;
+};
+
+// Throws CutRefused when the range is empty, the stream is not Layer III, its frames stand in
+// the way (CheckedFrames) or the delay would not fit the information frame.
+ExactPlan PlanExactCut(SourceFile& source, std::int64_t firstFrame, std::int64_t audioEnd,
+                       const GaplessInfo& gap, CutPoint start, std::optional<CutPoint> end);
+
+} // namespace snipora

@@ -1,0 +1,313 @@
+// Clips of real files made by lame and ffmpeg, played back by libmpg123 as a player would.
+#include "engine/HeaderedClip.h"
+#include "engine/MpegFrame.h"
+#include "engine/OrvoMp3.h"
+#include "support/GaplessDecoder.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using snipora::CutPoint;
+using snipora::CutRefused;
+using snipora::HeaderedClipRequest;
+using snipora::HeaderedClipResult;
+using snipora::WriteHeaderedClip;
+
+struct Fixture {
+    const char* file;
+    long soundStarts; // samples of silence at the start; 0 when the file has none
+};
+
+const Fixture Fixtures[] = {
+    {"lame-vbr-silence-stereo-44k.mp3", 2 * 44100},
+    {"ffmpeg-vbr-silence-stereo-44k.mp3", 2 * 44100},
+    {"lame-cbr-mono-22k.mp3", 2 * 22050}, // frames too small for an information frame
+    {"ffmpeg-cbr-mono-22k.mp3", 2 * 22050},
+    {"lame-vbr-mono-8k.mp3", 2 * 8000}, // MPEG-2.5
+    {"lame-cbr-stereo-44k.mp3", 0},     // ID3v2 and ID3v1 tags
+    {"lame-vbr-stereo-44k.mp3", 0},
+    {"lame-cbr-mono-44k.mp3", 0},
+    {"lame-cbr-mpeg2-22k.mp3", 0},
+    {"ffmpeg-cbr-stereo-44k.mp3", 0},
+};
+
+void PrintTo(const Fixture& f, std::ostream* out) {
+    *out << f.file;
+}
+
+std::string Data(const std::string& name) {
+    return SNIPORA_TEST_DATA "/" + name;
+}
+
+CutPoint Sample(long n) {
+    return {n, true};
+}
+
+HeaderedClipRequest ExactRequest(const std::string& source, const std::string& output,
+                                 CutPoint start = {}, std::optional<CutPoint> end = {}) {
+    HeaderedClipRequest request;
+    request.source = source;
+    request.output = output;
+    request.exact = true;
+    request.start = start;
+    request.end = end;
+    return request;
+}
+
+// The audio frames of a file, from its first frame header on, a tag at its end left out.
+std::vector<Bytes> SplitFrames(const Bytes& bytes) {
+    std::vector<Bytes> frames;
+    for (std::size_t at = 0; at + 4 <= bytes.size();) {
+        const auto frame = ReadFrameHeader(&bytes[at]);
+        if (!frame || at + static_cast<std::size_t>(frame->length) > bytes.size())
+            break;
+        frames.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(at) + frame->length);
+        at += static_cast<std::size_t>(frame->length);
+    }
+    return frames;
+}
+
+Bytes Join(std::vector<Bytes>::const_iterator from, std::vector<Bytes>::const_iterator to) {
+    Bytes all;
+    for (; from != to; ++from)
+        all += *from;
+    return all;
+}
+
+class RealFileCut : public testing::TestWithParam<Fixture> {
+protected:
+    void SetUp() override {
+        source = DecodeGapless(Data(GetParam().file));
+        ASSERT_TRUE(source.clean);
+        ASSERT_GT(source.Length(), 0);
+    }
+
+    HeaderedClipResult Cut(CutPoint start, std::optional<CutPoint> end, bool exact = true,
+                           const std::string& name = "clip.mp3") {
+        HeaderedClipRequest request;
+        request.source = Data(GetParam().file);
+        request.output = dir / name;
+        request.exact = exact;
+        request.start = start;
+        request.end = end;
+        const HeaderedClipResult result = WriteHeaderedClip(request);
+        EXPECT_TRUE(result.written);
+        return result;
+    }
+
+    // The clip plays samples [from, to) of the source. libmpg123 rounds a few samples one step
+    // differently when the clip could not keep its synthesis in step (the result says so).
+    void ExpectPlays(const GaplessAudio& clip, long from, long to, bool inStep) {
+        ASSERT_TRUE(clip.clean);
+        ASSERT_EQ(clip.Length(), to - from);
+        EXPECT_EQ(clip.announced, to - from);
+        const auto first = source.samples.begin() + from * source.channels;
+        long differing = 0;
+        int largest = 0;
+        for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+            const int difference = std::abs(clip.samples[i] - first[static_cast<long>(i)]);
+            differing += difference != 0;
+            largest = std::max(largest, difference);
+        }
+        if (inStep) {
+            EXPECT_EQ(differing, 0);
+        } else {
+            EXPECT_LE(largest, 1);
+            EXPECT_LE(differing * 1000, static_cast<long>(clip.samples.size()));
+        }
+    }
+
+    // Every frame after the information frame and the made frames is one of the source's,
+    // byte for byte and in order.
+    void ExpectCopiedFrames(const HeaderedClipResult& clip) {
+        const std::vector<Bytes> frames = SplitFrames(ReadFile(dir / "clip.mp3"));
+        ASSERT_EQ(static_cast<std::int64_t>(frames.size()), 1 + clip.frames);
+        const Bytes copied = Join(frames.begin() + 1 + clip.madeFrames, frames.end());
+        const Bytes whole = ReadFile(Data(GetParam().file));
+        EXPECT_NE(std::search(whole.begin(), whole.end(), copied.begin(), copied.end()),
+                  whole.end());
+    }
+
+    GaplessAudio source;
+    TempFolder dir;
+};
+
+TEST_P(RealFileCut, ExactClipPlaysTheSourceSamplesOfItsRange) {
+    const long length = source.Length();
+    const long rate = source.rate;
+    const long sound = GetParam().soundStarts;
+    struct Range {
+        const char* what;
+        long from, to;
+    };
+    std::vector<Range> ranges = {
+        {"first sample", 0, 1},
+        {"last sample", length - 1, length},
+        {"whole", 0, length},
+        {"inside frames", rate / 3 + 17, rate * 3 / 4 + 5},
+        {"to the end", rate / 5, length},
+    };
+    if (sound > 0) {
+        ranges.push_back({"right after the silence", sound, sound + rate / 2});
+        ranges.push_back({"across its end", sound - 700, sound + 1000});
+    }
+    for (const Range& range : ranges) {
+        SCOPED_TRACE(range.what);
+        const HeaderedClipResult clip = Cut(Sample(range.from), Sample(range.to));
+        EXPECT_EQ(clip.startSample, range.from);
+        EXPECT_EQ(clip.samples, range.to - range.from);
+        ExpectPlays(DecodeGapless(dir / "clip.mp3"), range.from, range.to, clip.inStep);
+        ExpectCopiedFrames(clip);
+    }
+}
+
+TEST_P(RealFileCut, JoinedClipsPlayAsTheirWholeRange) {
+    const long length = source.Length();
+    const long seam = GetParam().soundStarts > 0 ? GetParam().soundStarts + 333 : length / 2 + 333;
+    const HeaderedClipResult first = Cut(Sample(0), Sample(seam), true, "first.mp3");
+    const HeaderedClipResult second = Cut(Sample(seam), std::nullopt, true, "second.mp3");
+    GaplessAudio joined = DecodeGapless(dir / "first.mp3");
+    const GaplessAudio rest = DecodeGapless(dir / "second.mp3");
+    joined.samples.insert(joined.samples.end(), rest.samples.begin(), rest.samples.end());
+    joined.announced += rest.announced;
+    ExpectPlays(joined, 0, length, first.inStep && second.inStep);
+}
+
+TEST_P(RealFileCut, MillisecondsMeanTheSampleRoundedDown) {
+    const HeaderedClipResult clip = Cut({1013, false}, CutPoint{1500, false});
+    const long from = 1013 * source.rate / 1000;
+    const long to = 1500 * source.rate / 1000;
+    EXPECT_EQ(clip.startSample, from);
+    ExpectPlays(DecodeGapless(dir / "clip.mp3"), from, to, clip.inStep);
+}
+
+// A frame cut with an information frame takes the very frames of the window's clip, and
+// libmpg123 knows its length before decoding it.
+TEST_P(RealFileCut, XingClipHoldsTheFrameCutAndAnnouncesItsLength) {
+    TOrvoMP3 engine;
+    engine.LoadFile(Data(GetParam().file));
+    std::int64_t bytes = 0, ms = 0;
+    ASSERT_TRUE(engine.SaveClip(1000, 2000, dir / "plain.mp3", TId3v1Tag{}, bytes, ms));
+    const HeaderedClipResult clip = Cut({1000, false}, CutPoint{2000, false}, false);
+
+    const std::vector<Bytes> plain = SplitFrames(ReadFile(dir / "plain.mp3"));
+    const std::vector<Bytes> frames = SplitFrames(ReadFile(dir / "clip.mp3"));
+    ASSERT_EQ(frames.size(), plain.size() + 1);
+    EXPECT_TRUE(Join(frames.begin() + 1, frames.end()) == Join(plain.begin(), plain.end()));
+    const bool sameBitrate = std::all_of(plain.begin(), plain.end(), [&](const Bytes& f) {
+        return ReadFrameHeader(f.data())->bitrate == ReadFrameHeader(plain[0].data())->bitrate;
+    });
+    const auto info = *ReadFrameHeader(frames[0].data());
+    const std::string marker(frames[0].begin() + XingMarkerOffset(info),
+                             frames[0].begin() + XingMarkerOffset(info) + 4);
+    EXPECT_EQ(marker, sameBitrate ? "Info" : "Xing");
+
+    const GaplessAudio played = DecodeGapless(dir / "clip.mp3");
+    ASSERT_TRUE(played.clean);
+    EXPECT_EQ(played.announced, played.Length());
+    EXPECT_EQ(played.Length(), clip.samples);
+}
+
+// From the first frame to the last, the clip declares the source's own delay and padding.
+TEST_P(RealFileCut, WholeXingClipPlaysLikeTheSource) {
+    const HeaderedClipResult clip = Cut({0, false}, CutPoint{1 << 30, false}, false);
+    const GaplessAudio played = DecodeGapless(dir / "clip.mp3");
+    // A source that declares no delay plays the decoder's own; the clip declares it.
+    const long decoderDelay = GetParam().file == std::string("lame-cbr-mono-22k.mp3") ? 529 : 0;
+    ExpectPlays(played, decoderDelay, source.Length(), true);
+    EXPECT_EQ(clip.samples, source.Length() - decoderDelay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RealFileCut, testing::ValuesIn(Fixtures));
+
+TEST(ExactCutRefusal, LayerTwoIsAUsageError) {
+    TempFolder dir;
+    const HeaderedClipRequest request =
+        ExactRequest(Data("twolame-layer2-48k.mp2"), dir / "clip.mp3");
+    try {
+        WriteHeaderedClip(request);
+        FAIL() << "cut";
+    } catch (const CutRefused& refused) {
+        EXPECT_EQ(refused.why, CutRefused::Why::Usage);
+        EXPECT_NE(std::string(refused.what()).find("Layer III"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "clip.mp3"));
+}
+
+// Silent frames, 1152 samples each at 44.1 kHz, whose side information asks for no reservoir.
+Bytes Silent(int count) {
+    return Frames(Mpeg1At44k, count, 0);
+}
+
+TEST(ExactCutRefusal, StreamsThatWouldPutTheClipOutOfStepWithTheSource) {
+    Bytes freeFormat = Silent(1);
+    freeFormat[2] = 0x00; // bitrate index 0
+    struct Case {
+        const char* what;
+        Bytes stream;
+        long from, to;
+        CutRefused::Why why;
+        const char* says;
+    } cases[] = {
+        {"sample rate changes", Concat({Silent(10), Frames(Mpeg1At48k, 10, 0)}), 0, 20000,
+         CutRefused::Why::Stream, "sample rate changes from 44100 Hz to 48000 Hz at byte 4170"},
+        {"free-format frame", Concat({Silent(10), freeFormat, Silent(10)}), 0, 20000,
+         CutRefused::Why::Stream, "free-format frame at byte 4170"},
+        {"damaged frame", Concat({Silent(10), Text("junk"), Silent(10)}), 0, 20000,
+         CutRefused::Why::Stream, "damaged data at byte 4170"},
+        {"information frame inside",
+         Concat({Silent(10), VbrInfoFrame(Mpeg1At44k, "Info", 36), Silent(10)}), 0, 20000,
+         CutRefused::Why::Stream, "information frame inside the stream at byte 4170"},
+        {"empty range", Silent(20), 500, 500, CutRefused::Why::Usage, "range is empty"},
+        {"start past the end", Silent(20), 30000, 40000, CutRefused::Why::Usage, "past the end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        WriteFile(dir / "source.mp3", c.stream);
+        const HeaderedClipRequest request =
+            ExactRequest(dir / "source.mp3", dir / "clip.mp3", Sample(c.from), Sample(c.to));
+        try {
+            WriteHeaderedClip(request);
+            ADD_FAILURE() << "cut";
+        } catch (const CutRefused& refused) {
+            EXPECT_EQ(refused.why, c.why);
+            EXPECT_NE(std::string(refused.what()).find(c.says), std::string::npos)
+                << refused.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "clip.mp3"));
+    }
+}
+
+// What lies past the range does not stand in the way.
+TEST(ExactCutRefusal, TroubleAfterTheRangeLeavesTheClipAlone) {
+    TempFolder dir;
+    WriteFile(dir / "source.mp3", Concat({Silent(10), Text("junk"), Frames(Mpeg1At48k, 10, 0)}));
+    const HeaderedClipRequest request =
+        ExactRequest(dir / "source.mp3", dir / "clip.mp3", Sample(1000), Sample(3000));
+    const HeaderedClipResult clip = WriteHeaderedClip(request);
+    EXPECT_TRUE(clip.written);
+    EXPECT_EQ(clip.samples, 2000);
+    const GaplessAudio played = DecodeGapless(dir / "clip.mp3");
+    EXPECT_TRUE(played.clean);
+    EXPECT_EQ(played.Length(), 2000);
+}
+
+TEST(ExactCutRefusal, AnOutputThatCannotBeCreatedIsNotWritten) {
+    TempFolder dir;
+    WriteFile(dir / "source.mp3", Silent(20));
+    for (const std::string& output : {dir / "source.mp3", dir.Path(), dir / "none/clip.mp3"}) {
+        const HeaderedClipRequest request =
+            ExactRequest(dir / "source.mp3", output, Sample(0), Sample(5000));
+        EXPECT_FALSE(WriteHeaderedClip(request).written) << output;
+    }
+    EXPECT_TRUE(ReadFile(dir / "source.mp3") == Silent(20));
+}
+
+} // namespace
