@@ -26,6 +26,7 @@ inline const QRect SaveButtonPlace{267, 34, 64, 64};
 inline const QRect AboutButtonPlace{515, 34, 64, 64};
 inline const QRect CloseButtonPlace{540, 1, 40, 20};
 inline const QRect MinimizeButtonPlace{513, 1, 27, 20};
+inline const QRect AboutCloseButtonPlace{366, 1, 40, 20};
 
 // The gradient running from one colour at its start to the other at its end.
 template <typename Gradient>
@@ -45,6 +46,8 @@ QFont ChineseFont(int pixelSize);
 // The picture of the background under `place`, with the content layer painted on it; every
 // pixel the layer leaves unchanged turns olive, the colour bitmap buttons leave transparent.
 QImage FaceOverBackground(const QRect& place, const QImage& layer);
+// The same over another form's background.
+QImage FaceOver(const QImage& background, const QRect& place, const QImage& layer);
 
 QImage Brightened(const QImage& image, int percent);
 QImage Greyed(const QImage& image);

@@ -25,5 +25,7 @@ QImage FileLoadedIcon();                              // 16x16
 QImage NoFileIcon();                                  // 16x16
 QImage BusyPlate();                                   // 190x50
 QImage AppIcon();                                     // 64x64
+QImage AboutBackground();                             // 418x283
+QImage AboutCloseButtonFace(Face face);               // 40x20, Up and Hot
 
 } // namespace Skin
