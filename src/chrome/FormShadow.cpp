@@ -138,8 +138,9 @@ void TFormShadow::FormPosChanged() {
     const QPoint at = form->frameGeometry().topLeft();
     setGeometry(QRect(at - QPoint(snipora::ShadowMargin, snipora::ShadowMargin),
                       QSize(image.Width, image.Height)));
-    snipora::StackBelow(this, form);
+    // Showing a tool window raises it, so it goes below the form afterwards.
     show();
+    snipora::StackBelow(this, form);
 }
 
 snipora::TShadowSource TFormShadow::DescribeForm() const {

@@ -5,6 +5,7 @@
 #include "i18n/TextMode.h"
 #include "platform/Application.h"
 #include "platform/Colors.h"
+#include "platform/Dialogs.h"
 #include "platform/RoundRectRegion.h"
 #include "platform/WindowMove.h"
 #include "skin/SkinPictures.h"
@@ -189,5 +190,5 @@ void ShowAboutBox() {
         // here. English (0) and an unknown system language (7) keep the designed texts.
     }
     form.move(CentredPlace(form.size()));
-    form.exec();
+    Dialogs().ShowModal(form);
 }
