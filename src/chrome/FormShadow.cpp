@@ -47,6 +47,7 @@ TFormShadow::TFormShadow(QObject* Owner)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::NoFocus);
     if (auto* application = qobject_cast<QCoreApplication*>(Owner))
         connect(application, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
