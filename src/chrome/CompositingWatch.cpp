@@ -24,8 +24,11 @@ void TCompositingWatch::Watch(QWindow* window) {
     if (watching)
         return;
     watching = true;
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb"))
         WatchX11(std::uint32_t(window->winId()));
+    else if (platform != QLatin1String("offscreen"))
+        Report(false);
 }
 
 void TCompositingWatch::Report(bool running) {

@@ -9,8 +9,9 @@ namespace snipora {
 
 // Whether a compositing manager blends translucent windows over what lies below them; without
 // one a translucent window shows as an opaque box. On X11 it is the owner of the screen's
-// _NET_WM_CM_S<n> selection, and the watch hears when one starts or ends. Other window
-// systems are taken to compose.
+// _NET_WM_CM_S<n> selection, and the watch hears when one starts or ends. Qt's offscreen
+// platform composes in memory; other window systems (Wayland) do not let a program place a
+// window below another, so they count as having none.
 class TCompositingWatch : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
