@@ -1,7 +1,5 @@
 #include "chrome/AboutControls.h"
 
-#include "platform/Colors.h"
-
 #include <QDesktopServices>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -83,23 +81,4 @@ void TRzSeparator::paintEvent(QPaintEvent*) {
     line.setColorAt(0.8, colour);
     line.setColorAt(1, faded);
     QPainter(this).fillRect(rect(), line);
-}
-
-TRzButton::TRzButton(QWidget* parent) : QPushButton(parent) {
-    setAttribute(Qt::WA_Hover);
-}
-
-void TRzButton::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const bool hot = underMouse() && isEnabled();
-    const QRect frame = rect().adjusted(0, 0, -1, -1);
-    painter.fillRect(rect(), isDown() ? Colors::Frame.lighter(150)
-                             : hot    ? Colors::HotFace
-                                      : Colors::White);
-    painter.setPen(isEnabled() ? Colors::Frame : Colors::DisabledFrame);
-    painter.drawRect(frame);
-    if (hasFocus() || isDefault())
-        painter.drawRect(frame.adjusted(1, 1, -1, -1));
-    painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : Colors::DisabledText);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }

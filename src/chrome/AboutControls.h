@@ -2,7 +2,7 @@
 
 #include "platform/ControlProperties.h"
 
-#include <QPushButton>
+#include <QWidget>
 
 // A fixed-size, centred caption drawn with a shadow below and right of it.
 class TRzLabel : public QWidget {
@@ -71,19 +71,4 @@ protected:
 
 private:
     QColor colour{Qt::white};
-};
-
-// A flat push button that lights up under the mouse; Enter presses the form's default one.
-class TRzButton : public QPushButton {
-    Q_OBJECT
-    SNIPORA_CONTROL_PROPERTIES
-    Q_PROPERTY(QString Caption READ text WRITE setText)
-
-public:
-    explicit TRzButton(QWidget* parent);
-
-    int ModalResult = 0;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };

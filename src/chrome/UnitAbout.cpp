@@ -104,7 +104,7 @@ void TFrmAbout::CreateControls() {
     BtnOk->setGeometry(163, 244, 93, 23);
     BtnOk->setText(QStringLiteral("&Ok"));
     BtnOk->setDefault(true);
-    BtnOk->ModalResult = QDialog::Accepted;
+    BtnOk->ModalResult = mrOk;
 
     BtnSysClose = Named(new TRzBmpButton(this), "BtnSysClose");
     BtnSysClose->setGeometry(366, 1, 40, 20);
@@ -118,7 +118,6 @@ void TFrmAbout::CreateControls() {
 }
 
 void TFrmAbout::BindEvents() {
-    connect(BtnOk, &QAbstractButton::clicked, this, [this] { done(BtnOk->ModalResult); });
     connect(BtnSysClose, &QAbstractButton::clicked, this,
             [this] { BtnSysCloseClick(BtnSysClose); });
     connect(Label10, &TLabel::MouseDown, this,

@@ -2,6 +2,7 @@
 
 #include "chrome/AboutControls.h"
 #include "platform/BmpButton.h"
+#include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 

@@ -81,6 +81,10 @@ std::vector<Named> SkinPictures() {
         {"NoFileIcon", NoFileIcon()},
         {"BusyPlate", BusyPlate()},
         {"AppIcon", AppIcon()},
+        {"PlayMsgBackground", PlayMsgBackground()},
+        {"PlayMsgCloseUp", PlayMsgCloseButtonFace(Face::Up)},
+        {"PlayMsgCloseHot", PlayMsgCloseButtonFace(Face::Hot)},
+        {"PositionKnob", PositionKnob()},
     };
     const std::pair<Captions, QString> languages[] = {{Captions::English, "En"},
                                                       {Captions::Chinese, "Zh"}};

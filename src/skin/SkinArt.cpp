@@ -48,10 +48,10 @@ QImage FaceOverBackground(const QRect& place, const QImage& layer) {
     // The window paints eighteen faces at start-up; the background under them is the same
     // every time.
     static const QImage background = MainBackground();
-    return FaceOver(background, place, layer);
+    return FaceOverBackground(background, place, layer);
 }
 
-QImage FaceOver(const QImage& background, const QRect& place, const QImage& layer) {
+QImage FaceOverBackground(const QImage& background, const QRect& place, const QImage& layer) {
     const QImage under = background.copy(place);
     QImage face = under;
     {

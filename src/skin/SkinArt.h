@@ -26,7 +26,6 @@ inline const QRect SaveButtonPlace{267, 34, 64, 64};
 inline const QRect AboutButtonPlace{515, 34, 64, 64};
 inline const QRect CloseButtonPlace{540, 1, 40, 20};
 inline const QRect MinimizeButtonPlace{513, 1, 27, 20};
-inline const QRect AboutCloseButtonPlace{366, 1, 40, 20};
 
 // The gradient running from one colour at its start to the other at its end.
 template <typename Gradient>
@@ -45,9 +44,12 @@ QFont ChineseFont(int pixelSize);
 
 // The picture of the background under `place`, with the content layer painted on it; every
 // pixel the layer leaves unchanged turns olive, the colour bitmap buttons leave transparent.
+QImage FaceOverBackground(const QImage& background, const QRect& place, const QImage& layer);
+// The same over the main window's background.
 QImage FaceOverBackground(const QRect& place, const QImage& layer);
-// The same over another form's background.
-QImage FaceOver(const QImage& background, const QRect& place, const QImage& layer);
+
+// A title-bar close button, 40x20: red, rounded at the bottom right, with a white cross.
+QImage CloseButtonLayer(bool hot);
 
 QImage Brightened(const QImage& image, int percent);
 QImage Greyed(const QImage& image);

@@ -134,32 +134,6 @@ void DrawTileShadow(QPainter& painter, const QRectF& tile, qreal radius, int opa
     DrawSoftShadow(painter, shape, QPoint(0, 2), 1, opacity);
 }
 
-QImage CloseButtonLayer(Face face) {
-    const bool hot = face == Face::Hot;
-    QImage layer =
-        TitleButtonLayer(CloseButtonPlace.size(), false, true,
-                         {hot ? QColor(246, 112, 92) : QColor(226, 80, 62),
-                          hot ? QColor(214, 58, 40) : QColor(184, 36, 24), QColor(132, 24, 18)});
-    QPainter painter(&layer);
-    SetUpPainter(painter);
-    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-    const QPointF c(20, 9.5);
-    painter.drawLine(c + QPointF(-4, -4), c + QPointF(4, 4));
-    painter.drawLine(c + QPointF(-4, 4), c + QPointF(4, -4));
-    painter.end();
-    return layer;
-}
-
-// The blue band of a skinned form: a gradient with a gloss on its upper half and a light line
-// at its top.
-void PaintTitleBand(QPainter& painter, const QRect& band) {
-    PaintBand(painter, band, QColor(80, 148, 214), QColor(34, 94, 162));
-    const auto gloss = TwoTone(QLinearGradient(0, band.top(), 0, band.top() + 54),
-                               QColor(255, 255, 255, 52), QColor(255, 255, 255, 8));
-    painter.fillRect(QRect(band.left(), band.top(), band.width(), 54), gloss);
-    painter.fillRect(QRect(band.left(), band.top(), band.width(), 1), QColor(255, 255, 255, 70));
-}
-
 } // namespace
 
 QImage MainBackground() {
@@ -169,7 +143,12 @@ QImage MainBackground() {
     painter.drawRect(1, 1, 589, 449);
 
     const int inLeft = 2, inWidth = 588;
-    PaintTitleBand(painter, QRect(inLeft, 2, inWidth, TitleBandBottom - 1));
+    const QRect band(inLeft, 2, inWidth, TitleBandBottom - 1);
+    PaintBand(painter, band, QColor(80, 148, 214), QColor(34, 94, 162));
+    const auto gloss =
+        TwoTone(QLinearGradient(0, 2, 0, 56), QColor(255, 255, 255, 52), QColor(255, 255, 255, 8));
+    painter.fillRect(QRect(inLeft, 2, inWidth, 54), gloss);
+    painter.fillRect(QRect(inLeft, 2, inWidth, 1), QColor(255, 255, 255, 70));
     painter.fillRect(QRect(inLeft, TitleBandBottom, inWidth, 1), QColor(26, 74, 134));
 
     painter.fillRect(
@@ -194,8 +173,22 @@ QImage MainBackground() {
     return image;
 }
 
+QImage Art::CloseButtonLayer(bool hot) {
+    QImage layer =
+        TitleButtonLayer(CloseButtonPlace.size(), false, true,
+                         {hot ? QColor(246, 112, 92) : QColor(226, 80, 62),
+                          hot ? QColor(214, 58, 40) : QColor(184, 36, 24), QColor(132, 24, 18)});
+    QPainter painter(&layer);
+    SetUpPainter(painter);
+    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+    const QPointF c(20, 9.5);
+    painter.drawLine(c + QPointF(-4, -4), c + QPointF(4, 4));
+    painter.drawLine(c + QPointF(-4, 4), c + QPointF(4, -4));
+    return layer;
+}
+
 QImage CloseButtonFace(Face face) {
-    return FaceOverBackground(CloseButtonPlace, CloseButtonLayer(face));
+    return FaceOverBackground(CloseButtonPlace, CloseButtonLayer(face == Face::Hot));
 }
 
 QImage MinimizeButtonFace(Face face) {
@@ -220,6 +213,15 @@ QImage TrackThumb() {
                QColor(112, 186, 246));
     PaintThumb(painter, QPointF(45, 8.5), QColor(140, 156, 172), QColor(246, 246, 248),
                QColor(206, 212, 220));
+    return image;
+}
+
+QImage PositionKnob() {
+    QImage image = NewOpaque(16, 16, Qt::white);
+    QPainter painter(&image);
+    SetUpPainter(painter);
+    PaintThumb(painter, QPointF(8, 7.5), QColor(36, 120, 190), QColor(255, 255, 255),
+               QColor(190, 222, 246));
     return image;
 }
 
@@ -334,39 +336,6 @@ QImage AppIcon() {
     marker(selectLeft, QColor(80, 220, 90));
     marker(selectRight, QColor(250, 84, 70));
     return image;
-}
-
-QImage AboutBackground() {
-    constexpr int width = 418, height = 283, footerTop = 218;
-    QImage image = NewOpaque(width, height, Magenta);
-    QPainter painter(&image);
-    painter.setPen(BorderRing);
-    painter.drawRect(1, 1, width - 3, height - 3);
-
-    const int inLeft = 2, inWidth = width - 4;
-    PaintTitleBand(painter, QRect(inLeft, 2, inWidth, TitleBandBottom - 1));
-    painter.fillRect(QRect(inLeft, TitleBandBottom, inWidth, 1), QColor(26, 74, 134));
-    painter.fillRect(QRect(inLeft, TitleBandBottom + 1, inWidth, footerTop - TitleBandBottom - 1),
-                     Qt::white);
-    const QRect footer(inLeft, footerTop, inWidth, height - 2 - footerTop);
-    PaintBand(painter, footer, QColor(52, 116, 184), QColor(30, 80, 142));
-    painter.fillRect(QRect(inLeft, footerTop, inWidth, 1), QColor(26, 74, 134));
-
-    SetUpPainter(painter);
-    QImage headphones = NewTransparent(60, 60);
-    {
-        QPainter art(&headphones);
-        SetUpPainter(art);
-        DrawHeadphones(art, QRectF(3, 3, 54, 54));
-    }
-    DrawSoftShadow(painter, headphones, QPoint(18, 26), 2, 110);
-    painter.drawImage(QPoint(18, 24), headphones);
-    return image;
-}
-
-QImage AboutCloseButtonFace(Face face) {
-    static const QImage background = AboutBackground();
-    return FaceOver(background, AboutCloseButtonPlace, CloseButtonLayer(face));
 }
 
 } // namespace Skin

@@ -6,7 +6,8 @@
 // buttons are painted on olive (128, 128, 0), the colour the buttons leave transparent; their
 // soft edges are blended with the main background at the button's place, so they belong
 // there. The thumb strip and the busy plate are opaque on white, the glyphs and the 16x16
-// file icons and the app icon carry an alpha channel. Text needs a QGuiApplication.
+// file icons and the app icon carry an alpha channel; the knob is opaque on white. Text needs a
+// QGuiApplication.
 namespace Skin {
 
 enum class Face { Up, Hot, Disabled };
@@ -25,7 +26,14 @@ QImage FileLoadedIcon();                              // 16x16
 QImage NoFileIcon();                                  // 16x16
 QImage BusyPlate();                                   // 190x50
 QImage AppIcon();                                     // 64x64
-QImage AboutBackground();                             // 418x283
-QImage AboutCloseButtonFace(Face face);               // 40x20, Up and Hot
+
+// The play-start dialog.
+QImage PlayMsgBackground();               // 340x180
+QImage PlayMsgCloseButtonFace(Face face); // 40x20, Up and Hot
+QImage PositionKnob();                    // 16x16, the position bar's thumb on white
+
+// The About box.
+QImage AboutBackground();               // 418x283
+QImage AboutCloseButtonFace(Face face); // 40x20, Up and Hot
 
 } // namespace Skin

@@ -1,7 +1,110 @@
 #include "ui/UnitVE3Zezeva.h"
 
-void TFrmVE3Zezeva::BtnPlayStartClick(QObject*) {}
+#include "engine/OrvoMp3.h"
+#include "platform/Dialogs.h"
+#include "ui/UnitPlayMsg.h"
 
-void TFrmVE3Zezeva::BtnStopClick(QObject*) {}
+#include <cstdint>
 
-void TFrmVE3Zezeva::TimerPosTimer(QObject*) {}
+namespace {
+
+// Starts playback from `from` to the end of the file and locks what must not change while it
+// plays; false when nothing plays.
+bool StartPlayback(TFrmVE3Zezeva& form, std::int64_t from) {
+    if (from >= form.Mp3Engine->Info.Duration)
+        return false;
+    if (!form.Mp3Engine->PlayRange(from, form.TrackBarPos->maximum()))
+        return false;
+    form.TrackBarPos->setEnabled(false);
+    form.BtnPlayStart->setEnabled(false);
+    form.BtnStop->setEnabled(true);
+    form.BtnSaveMp3->setEnabled(false);
+    return true;
+}
+
+void StartPoll(TFrmVE3Zezeva& form) {
+    form.TimerPos->Tag = 1;
+    form.TimerPos->SetEnabled(true);
+}
+
+// Playback is over. Play, Save and the position bar come back only for a loaded file: a
+// failed open in between leaves nothing to play or save.
+void ShowIdle(TFrmVE3Zezeva& form) {
+    const bool loaded = form.Mp3Engine->Info.IsMp3;
+    form.TrackBarPos->setEnabled(loaded);
+    form.BtnPlayStart->setEnabled(loaded);
+    form.BtnStop->setEnabled(false);
+    form.BtnSaveMp3->setEnabled(loaded);
+}
+
+// The position bar takes the low 32 bits, as its Position property does.
+int BarPosition(std::int64_t ms) {
+    return static_cast<std::int32_t>(ms);
+}
+
+} // namespace
+
+void TFrmVE3Zezeva::BtnPlayStartClick(QObject*) {
+    switch (ShowPlayStartDialog()) {
+    case 0:
+        PlayFromStartTag();
+        break;
+    case 1:
+        PlayFromEndTag();
+        break;
+    case 2:
+        PlayFromCurrent();
+        break;
+    default:
+        break;
+    }
+}
+
+int TFrmVE3Zezeva::ShowPlayStartDialog() {
+    if (!FrmPlayMsg)
+        FrmPlayMsg = new TFrmPlayMsg(this);
+    FrmPlayMsg->ApplyTexts();
+    if (Dialogs().ShowModal(*FrmPlayMsg) != mrOk)
+        return -1;
+    return FrmPlayMsg->GetPlayChoice();
+}
+
+void TFrmVE3Zezeva::PlayFromStartTag() {
+    if (!StartPlayback(*this, StartPoint))
+        return;
+    TrackBarPos->setValue(BarPosition(StartPoint));
+    StartPoll(*this);
+}
+
+void TFrmVE3Zezeva::PlayFromEndTag() {
+    if (!StartPlayback(*this, EndPoint))
+        return;
+    TrackBarPos->setValue(BarPosition(EndPoint));
+    StartPoll(*this);
+}
+
+void TFrmVE3Zezeva::PlayFromCurrent() {
+    if (!StartPlayback(*this, TrackBarPos->value()))
+        return;
+    StartPoll(*this);
+}
+
+void TFrmVE3Zezeva::TimerPosTimer(QObject*) {
+    if (Mp3Engine->IsStopped()) {
+        TimerPos->SetEnabled(false);
+        ShowIdle(*this);
+    }
+    if (TimerPos->Tag != 1) {
+        TimerPos->SetEnabled(false);
+        return;
+    }
+    const std::int64_t position = Mp3Engine->PlayPosition();
+    if (position >= 0)
+        TrackBarPos->setValue(BarPosition(position));
+}
+
+void TFrmVE3Zezeva::BtnStopClick(QObject*) {
+    Mp3Engine->Stop();
+    TimerPos->SetEnabled(false);
+    ShowIdle(*this);
+}

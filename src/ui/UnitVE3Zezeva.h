@@ -169,6 +169,11 @@ public:
     void BtnPlayStartClick(QObject* Sender);
     void BtnStopClick(QObject* Sender);
     void TimerPosTimer(QObject* Sender);
+    // 0 start point, 1 end point, 2 current position, -1 no playback.
+    int ShowPlayStartDialog();
+    void PlayFromStartTag();
+    void PlayFromEndTag();
+    void PlayFromCurrent();
 
     // Language menu.
     void Label28Click(QObject* Sender);

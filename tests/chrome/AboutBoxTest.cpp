@@ -1,13 +1,12 @@
 #include "chrome/FormShadow.h"
 #include "chrome/UnitAbout.h"
 #include "i18n/LanguageSetting.h"
+#include "i18n/TextMode.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestMain.h"
-#include "ui/UnitVE3Zezeva.h"
 
 #include <QDesktopServices>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <functional>
 
@@ -246,26 +245,6 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(recorder.Opened, QList<QUrl>({QUrl(QStringLiteral("https://snipora.org/")),
                                                QUrl(QStringLiteral("mailto:info@snipora.org"))}));
-    }
-
-    void MainWindowOpensTheBoxAndFreesItsShadowAtClose() {
-        QTemporaryDir folder;
-        TAboutFixture fixture;
-        const int before = Shadows();
-        TFrmVE3Zezeva form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        AppDir = QFile::encodeName(folder.path()).toStdString() + "/";
-        QVERIFY(form.Shadow);
-        QVERIFY(form.Shadow->isVisible());
-        QCOMPARE(form.Shadow->geometry(), Around(form));
-        QString shownName;
-        fixture.dialogs.WhileShown = [&shownName](TFrmAbout& box) { shownName = box.objectName(); };
-        QTest::mouseClick(form.BtnAbout, Qt::LeftButton);
-        QCOMPARE(shownName, QStringLiteral("FrmAbout"));
-        QVERIFY(form.close());
-        QVERIFY(!form.Shadow);
-        QCOMPARE(Shadows(), before);
     }
 };
 

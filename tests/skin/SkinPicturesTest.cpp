@@ -32,6 +32,11 @@ const Picture pictures[] = {
     {"NoFileIcon", NoFileIcon, {16, 16}},
     {"BusyPlate", BusyPlate, {190, 50}},
     {"AppIcon", AppIcon, {64, 64}},
+    {"PlayMsgBackground", PlayMsgBackground, {340, 180}},
+    {"PlayMsgClose", [] { return PlayMsgCloseButtonFace(Face::Hot); }, {40, 20}},
+    {"PositionKnob", PositionKnob, {16, 16}},
+    {"AboutBackground", AboutBackground, {418, 283}},
+    {"AboutClose", [] { return AboutCloseButtonFace(Face::Up); }, {40, 20}},
 };
 
 class SkinPictureSize : public testing::TestWithParam<Picture> {};
@@ -98,6 +103,8 @@ const ButtonFace buttonFaces[] = {
     {"AboutChinese", [](Face f) { return AboutButtonFace(f, Captions::Chinese); }, false},
     {"Close", [](Face f) { return CloseButtonFace(f); }, false},
     {"Minimize", [](Face f) { return MinimizeButtonFace(f); }, false},
+    {"PlayMsgClose", [](Face f) { return PlayMsgCloseButtonFace(f); }, false},
+    {"AboutClose", [](Face f) { return AboutCloseButtonFace(f); }, false},
 };
 
 class SkinButtonFace : public testing::TestWithParam<ButtonFace> {
@@ -187,6 +194,58 @@ TEST(SkinButtonFace, CaptionFollowsTheLanguage) {
               OpenButtonFace(Face::Up, Captions::Chinese));
     EXPECT_NE(SaveButtonFace(Face::Disabled, Captions::English),
               SaveButtonFace(Face::Disabled, Captions::Chinese));
+}
+
+TEST(PlayMsgBackground, MagentaFrameBorderRingTitleBandAndWhiteBody) {
+    const QImage image = PlayMsgBackground();
+    const auto at = [&image](int x, int y) { return image.pixel(x, y) | 0xFF000000; };
+    const QRgb magenta = qRgb(255, 0, 255);
+    const QRgb ring = qRgb(74, 121, 161);
+    for (int x = 0; x < 340; ++x) {
+        ASSERT_EQ(at(x, 0), magenta) << "top, x " << x;
+        ASSERT_EQ(at(x, 179), magenta) << "bottom, x " << x;
+    }
+    for (int y = 0; y < 180; ++y) {
+        ASSERT_EQ(at(0, y), magenta) << "left, y " << y;
+        ASSERT_EQ(at(339, y), magenta) << "right, y " << y;
+    }
+    for (int x = 1; x <= 338; ++x) {
+        ASSERT_EQ(at(x, 1), ring) << "ring top, x " << x;
+        ASSERT_EQ(at(x, 178), ring) << "ring bottom, x " << x;
+    }
+    for (int y = 1; y <= 178; ++y) {
+        ASSERT_EQ(at(1, y), ring) << "ring left, y " << y;
+        ASSERT_EQ(at(338, y), ring) << "ring right, y " << y;
+    }
+    for (int y = 2; y <= 26; ++y)
+        ASSERT_GT(qBlue(at(200, y)), qRed(at(200, y)) + 60) << "title band, y " << y;
+    for (int y = 27; y <= 177; ++y)
+        for (int x = 2; x <= 337; ++x)
+            ASSERT_EQ(at(x, y), qRgb(255, 255, 255)) << x << ", " << y;
+}
+
+// The rounded region keeps exactly the pixels inside the magenta frame, and the white product
+// name and version stand on the title band.
+TEST(AboutBackground, MagentaOnlyInTheOuterFrameAndATitleBandUnderTheName) {
+    const QImage image = AboutBackground();
+    const auto at = [&image](int x, int y) { return image.pixel(x, y) | 0xFF000000; };
+    const QRgb magenta = qRgb(255, 0, 255);
+    for (int y = 0; y < 283; ++y)
+        for (int x = 0; x < 418; ++x) {
+            const bool frame = x == 0 || y == 0 || x == 417 || y == 282;
+            ASSERT_EQ(at(x, y) == magenta, frame) << x << ", " << y;
+        }
+    for (int x = 1; x <= 416; ++x)
+        ASSERT_EQ(at(x, 1), qRgb(74, 121, 161)) << "ring top, x " << x;
+    for (int y = 2; y <= 103; ++y)
+        ASSERT_GT(qBlue(at(209, y)), qRed(at(209, y)) + 60) << "title band, y " << y;
+}
+
+// The knob is drawn transparent by its bottom-left pixel, which must be the white around it.
+TEST(PositionKnob, OpaqueKnobOnWhite) {
+    const QImage knob = PositionKnob();
+    EXPECT_EQ(knob.pixel(0, 15) | 0xFF000000, qRgb(255, 255, 255));
+    EXPECT_NE(knob.pixel(8, 8) | 0xFF000000, qRgb(255, 255, 255));
 }
 
 TEST(SkinGlyphs, SmallPicturesAreTransparentAroundTheirShape) {

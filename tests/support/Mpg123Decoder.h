@@ -2,7 +2,9 @@
 
 #include <mpg123.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // What libmpg123 makes of a file, decoded frame by frame with nothing trimmed.
 struct DecodedStream {
@@ -50,4 +52,44 @@ inline DecodedStream DecodeWithMpg123(const std::string& file) {
     }
     mpg123_delete(handle);
     return result;
+}
+
+// The sound of a file as libmpg123 decodes it on its own: interleaved 16-bit stereo at the
+// file's rate, nothing trimmed, empty when the file cannot be decoded.
+struct DecodedSound {
+    long rate = 0;
+    std::vector<std::int16_t> samples;
+};
+
+inline DecodedSound DecodeStereo16(const std::string& file) {
+    DecodedSound sound;
+    int error = MPG123_OK;
+    mpg123_handle* handle = mpg123_new(nullptr, &error);
+    if (handle == nullptr)
+        return sound;
+    mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0.0);
+    mpg123_format_none(handle);
+    for (const long rate : {8000L, 11025L, 12000L, 16000L, 22050L, 24000L, 32000L, 44100L, 48000L})
+        mpg123_format(handle, rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    if (mpg123_open(handle, file.c_str()) == MPG123_OK) {
+        for (;;) {
+            off_t frameNumber = 0;
+            unsigned char* audio = nullptr;
+            size_t bytes = 0;
+            const int status = mpg123_decode_frame(handle, &frameNumber, &audio, &bytes);
+            if (status == MPG123_NEW_FORMAT) {
+                int channels = 0, encoding = 0;
+                mpg123_getformat(handle, &sound.rate, &channels, &encoding);
+                continue;
+            }
+            if (status != MPG123_OK)
+                break;
+            const auto* begin = reinterpret_cast<const std::int16_t*>(audio);
+            sound.samples.insert(sound.samples.end(), begin, begin + bytes / sizeof(std::int16_t));
+        }
+        mpg123_close(handle);
+    }
+    mpg123_delete(handle);
+    return sound;
 }

@@ -4,10 +4,14 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QTimer>
+
+#include <functional>
 
 // Answers every dialog in place of a person and records what was shown. File dialogs take
 // their answers from the lists (an empty list or a null text cancels); message boxes
-// answer OK; modal forms return ModalResult.
+// answer OK; modal forms return ModalResult, unless WhileShown is set: then the form is really
+// shown modally, WhileShown acts on it as a user would, and the form's own result counts.
 class TRecordingDialogs : public TDialogs {
 public:
     struct TMessage {
@@ -24,6 +28,7 @@ public:
     QStringList Errors;
     int ModalResult = QDialog::Rejected;
     int ModalShown = 0;
+    std::function<void(QDialog&)> WhileShown;
 
     std::optional<QString> OpenFileName(QWidget*, const TFileDialogRequest& request) override {
         OpenRequests.push_back(request);
@@ -40,9 +45,17 @@ public:
         return QMessageBox::Ok;
     }
     void ErrorBox(const QString& text) override { Errors.append(text); }
-    int ShowModal(QDialog&) override {
+    int ShowModal(QDialog& form) override {
         ++ModalShown;
-        return ModalResult;
+        if (!WhileShown)
+            return ModalResult;
+        QTimer::singleShot(0, &form, [this, &form] {
+            WhileShown(form);
+            // A check that failed halfway must not leave the test waiting for a person.
+            if (form.isVisible())
+                form.done(QDialog::Rejected);
+        });
+        return form.exec();
     }
 
 private:

@@ -1,0 +1,435 @@
+#include "support/WindowFixture.h"
+
+#include "engine/OrvoMp3.h"
+#include "support/Mpg123Decoder.h"
+#include "support/Polling.h"
+#include "support/TestMain.h"
+#include "ui/UnitPlayMsg.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using TAnswer = std::function<void(TFrmPlayMsg&)>;
+
+// The main window with a file open, by default the 60-second fixture; Play clicks are answered
+// by the test acting on the real dialog.
+struct TPlayFixture : TWindowFixture {
+    QString File;
+
+    explicit TPlayFixture(const QString& file = {})
+        : File(file.isEmpty() ? WriteTaggedFile() : file) {
+        Open(File);
+    }
+
+    void ClickPlay(const TAnswer& answer) {
+        dialogs.WhileShown = [answer](QDialog& shown) {
+            auto& dialog = static_cast<TFrmPlayMsg&>(shown);
+            if (!QTest::qWaitForWindowExposed(&dialog))
+                return;
+            answer(dialog);
+        };
+        QTest::mouseClick(form.BtnPlayStart, Qt::LeftButton);
+    }
+
+    bool Playing() const {
+        return !form.BtnPlayStart->isEnabled() && form.BtnStop->isEnabled() &&
+               !form.BtnSaveMp3->isEnabled() && !form.TrackBarPos->isEnabled() &&
+               form.TimerPos->Enabled();
+    }
+
+    bool IdleWithFile() const {
+        return form.BtnPlayStart->isEnabled() && !form.BtnStop->isEnabled() &&
+               form.BtnSaveMp3->isEnabled() && form.TrackBarPos->isEnabled() &&
+               !form.TimerPos->Enabled();
+    }
+};
+
+TRzRadioButton* Radio(TFrmPlayMsg& dialog, int choice) {
+    TRzRadioButton* const radios[] = {dialog.RadioButton1, dialog.RadioButton2,
+                                      dialog.RadioButton3};
+    return radios[choice];
+}
+
+// Ticks a choice and clicks OK, with the mouse.
+TAnswer Choose(int choice) {
+    return [choice](TFrmPlayMsg& dialog) {
+        QTest::mouseClick(Radio(dialog, choice), Qt::LeftButton, {}, QPoint(5, 8));
+        QTest::mouseClick(dialog.BtnOk, Qt::LeftButton);
+    };
+}
+
+void PressKey(TFrmPlayMsg& dialog, int key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(dialog.focusWidget(), static_cast<Qt::Key>(key), modifiers);
+}
+
+QString TimeText(int ms) {
+    return QStringLiteral("000:00:%1.%2")
+        .arg(ms / 1000, 2, 10, QLatin1Char('0'))
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+std::vector<std::int16_t> ReadSamples(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+    return samples;
+}
+
+// The stereo frame of `reference` where `heard` lines up best, searched around `expected`.
+long AlignedFrame(const std::vector<std::int16_t>& heard,
+                  const std::vector<std::int16_t>& reference, long expected) {
+    const long compared = std::min<long>(heard.size() / 2, 4096);
+    long best = -1;
+    long long bestDistance = 0;
+    for (long frame = std::max(0L, expected - 1152); frame <= expected + 1152; ++frame) {
+        if ((frame + compared) * 2 > static_cast<long>(reference.size()))
+            break;
+        long long distance = 0;
+        for (long i = 0; i < compared * 2; ++i)
+            distance += std::abs(heard[i] - reference[frame * 2 + i]);
+        if (best < 0 || distance < bestDistance) {
+            best = frame;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// Sets an environment variable for the lifetime of the object.
+class TEnvironment {
+public:
+    TEnvironment(const char* name, const QString& value) : name(name) {
+        if (const char* old = std::getenv(name))
+            previous = old;
+        setenv(name, QFile::encodeName(value).constData(), 1);
+    }
+    ~TEnvironment() {
+        if (previous.empty())
+            unsetenv(name);
+        else
+            setenv(name, previous.c_str(), 1);
+    }
+
+private:
+    const char* name;
+    std::string previous;
+};
+
+} // namespace
+
+class PlayWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void playsFromTheChosenPoint_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("point");
+        QTest::newRow("start tag") << 0 << 5000;
+        QTest::newRow("end tag") << 1 << 50000;
+        QTest::newRow("current position") << 2 << 20000;
+    }
+
+    // The bar and its label jump to the point at once, the engine plays from there, and the
+    // first poll moves the bar on.
+    void playsFromTheChosenPoint() {
+        QFETCH(int, choice);
+        QFETCH(int, point);
+        TPlayFixture window;
+        TFrmVE3Zezeva& form = window.form;
+        if (choice == 0)
+            window.Type(form.RzMaskEdit1, 7, QStringLiteral("05"));
+        if (choice == 1) {
+            window.Type(form.RzMaskEdit2, 4, QStringLiteral("00"));
+            window.Type(form.RzMaskEdit2, 7, QStringLiteral("50"));
+        }
+        if (choice == 2)
+            form.TrackBarPos->setValue(point);
+        QCOMPARE(choice == 0 ? form.StartPoint : point, point);
+        QCOMPARE(choice == 1 ? form.EndPoint : point, point);
+
+        window.ClickPlay(Choose(choice));
+
+        QVERIFY(window.Playing());
+        QCOMPARE(form.TimerPos->Tag, 1);
+        QCOMPARE(form.TrackBarPos->value(), point);
+        QCOMPARE(form.Label1->Caption(), TimeText(point));
+        const std::int64_t heard = form.Mp3Engine->PlayPosition();
+        QVERIFY2(heard >= point && heard < point + 500, qPrintable(QString::number(heard)));
+
+        QTRY_VERIFY_WITH_TIMEOUT(form.TrackBarPos->value() > point, 1500);
+        QVERIFY(form.TrackBarPos->value() < point + 1500);
+        QCOMPARE(form.Label1->Caption(), TimeText(form.TrackBarPos->value()));
+        QVERIFY(window.dialogs.Errors.isEmpty());
+    }
+
+    // Only what would disturb the playback is locked: Open, the selection and the tag stay.
+    void locksPlayAndSaveOnlyWhilePlaying() {
+        TPlayFixture window;
+        TFrmVE3Zezeva& form = window.form;
+        window.ClickPlay(Choose(0));
+        QVERIFY(window.Playing());
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 form.BtnOpenMp3, form.ImageStart, form.ImageEnd, form.RzMaskEdit1,
+                 form.RzMaskEdit2, form.RzCheckBox1, form.RzEdit1, form.RzComboBox1, form.RzEdit7})
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+        window.Type(form.RzMaskEdit1, 7, QStringLiteral("09"));
+        QCOMPARE(form.StartPoint, 9000);
+        QVERIFY(window.Playing());
+    }
+
+    // Played near the end, the bar stops short of it and the next tick returns to idle.
+    void pollNoticesTheEndWithinOneTick() {
+        TPlayFixture window;
+        TFrmVE3Zezeva& form = window.form;
+        window.Type(form.RzMaskEdit1, 7, QStringLiteral("58"));
+        window.ClickPlay(Choose(0));
+        QVERIFY(window.Playing());
+
+        QTRY_VERIFY_WITH_TIMEOUT(form.Mp3Engine->IsStopped(), 4000);
+        const Clock::time_point ended = Clock::now();
+        QTRY_VERIFY_WITH_TIMEOUT(window.IdleWithFile(), 1500);
+        QVERIFY(SecondsSince(ended) < 1.1);
+        const int bar = form.TrackBarPos->value();
+        QVERIFY2(bar > 58000 && bar < 60000 && bar >= 60000 - 1100,
+                 qPrintable(QString::number(bar)));
+        QCOMPARE(form.Label1->Caption(), TimeText(bar));
+    }
+
+    // Stop silences at once and leaves the bar where the last poll put it; Play works again.
+    void stopKeepsTheBarAndFreesPlay() {
+        TPlayFixture window;
+        TFrmVE3Zezeva& form = window.form;
+        window.Type(form.RzMaskEdit1, 7, QStringLiteral("10"));
+        window.ClickPlay(Choose(0));
+        QTRY_VERIFY_WITH_TIMEOUT(form.TrackBarPos->value() > 10000, 1500);
+        const int bar = form.TrackBarPos->value();
+        const QString label = form.Label1->Caption();
+
+        QTest::mouseClick(form.BtnStop, Qt::LeftButton);
+        QVERIFY(window.IdleWithFile());
+        QCOMPARE(form.Mp3Engine->PlayPosition(), -1);
+        QTest::qWait(1200);
+        QCOMPARE(form.TrackBarPos->value(), bar);
+        QCOMPARE(form.Label1->Caption(), label);
+
+        window.ClickPlay(Choose(2));
+        QVERIFY(window.Playing());
+        QVERIFY(form.Mp3Engine->PlayPosition() >= bar);
+    }
+
+    // The device receives the file's own sound from the start point on, sample for sample
+    // what the decoder makes of the file from that millisecond, and nothing after Stop.
+    void deviceGetsTheSoundFromTheStartPoint() {
+        QTemporaryDir spool;
+        const QString heardPath = spool.filePath(QStringLiteral("heard.raw"));
+        TEnvironment driver("SDL_AUDIODRIVER", QStringLiteral("disk"));
+        TEnvironment output("SDL_DISKAUDIOFILE", heardPath);
+        const QString song = QStringLiteral(SNIPORA_TEST_DATA "/lame-cbr-stereo-44k.mp3");
+        TPlayFixture window(song);
+        TFrmVE3Zezeva& form = window.form;
+        window.Type(form.RzMaskEdit1, 7, QStringLiteral("01"));
+        window.Type(form.RzMaskEdit1, 10, QStringLiteral("234"));
+        QCOMPARE(form.StartPoint, 1234);
+
+        window.ClickPlay(Choose(0));
+        const Clock::time_point started = Clock::now();
+        QVERIFY(window.Playing());
+        QTest::qWait(800);
+        QTest::mouseClick(form.BtnStop, Qt::LeftButton);
+        const double played = SecondsSince(started);
+        const qint64 bytesAtStop = QFileInfo(heardPath).size();
+        QTest::qWait(300);
+        QCOMPARE(QFileInfo(heardPath).size(), bytesAtStop);
+
+        const std::vector<std::int16_t> heard = ReadSamples(heardPath);
+        const DecodedSound reference = DecodeStereo16(song.toStdString());
+        QCOMPARE(reference.rate, 44100);
+        const long frames = static_cast<long>(heard.size() / 2);
+        const double heardSeconds = frames / 44100.0;
+        QVERIFY2(heardSeconds > 0.3 && heardSeconds < played + 0.1,
+                 qPrintable(QStringLiteral("%1 s heard in %2 s").arg(heardSeconds).arg(played)));
+
+        const long expected = std::lround(1234 * 44100 / 1000.0);
+        const long aligned = AlignedFrame(heard, reference.samples, expected);
+        QCOMPARE(aligned, expected);
+        QVERIFY(static_cast<long>(reference.samples.size()) >= (aligned + frames) * 2);
+        for (long i = 0; i < frames * 2; ++i)
+            QVERIFY2(heard[i] == reference.samples[aligned * 2 + i],
+                     qPrintable(QStringLiteral("sample %1").arg(i)));
+    }
+
+    void nothingPlays_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "cancel";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("close button") << "close";
+        QTest::newRow("OK without a ticked button") << "none ticked";
+        QTest::newRow("end point right after opening") << "end point";
+        QTest::newRow("current position at the maximum") << "maximum";
+    }
+
+    void nothingPlays() {
+        QFETCH(QString, how);
+        TPlayFixture window;
+        TFrmVE3Zezeva& form = window.form;
+        if (how == "maximum")
+            form.TrackBarPos->setValue(form.TrackBarPos->maximum());
+        const int bar = form.TrackBarPos->value();
+        window.ClickPlay([how](TFrmPlayMsg& dialog) {
+            QTest::mouseClick(dialog.RadioButton3, Qt::LeftButton, {}, QPoint(5, 8));
+            if (how == "cancel") {
+                QTest::mouseClick(dialog.BtnCancel, Qt::LeftButton);
+            } else if (how == "escape") {
+                PressKey(dialog, Qt::Key_Escape);
+            } else if (how == "close") {
+                QTest::mouseClick(dialog.BtnSysClose, Qt::LeftButton);
+            } else {
+                if (how == "none ticked")
+                    for (TRzRadioButton* radio :
+                         {dialog.RadioButton1, dialog.RadioButton2, dialog.RadioButton3}) {
+                        radio->setAutoExclusive(false);
+                        radio->setChecked(false);
+                        radio->setAutoExclusive(true);
+                    }
+                if (how == "end point")
+                    QTest::mouseClick(dialog.RadioButton2, Qt::LeftButton, {}, QPoint(5, 8));
+                QTest::mouseClick(dialog.BtnOk, Qt::LeftButton);
+            }
+        });
+        QVERIFY(FrmPlayMsg && !FrmPlayMsg->isVisible());
+        QVERIFY(window.IdleWithFile());
+        QVERIFY(form.Mp3Engine->IsStopped());
+        QCOMPARE(form.TimerPos->Tag, 0);
+        QCOMPARE(form.TrackBarPos->value(), bar);
+        QVERIFY(window.dialogs.Errors.isEmpty());
+    }
+
+    // One dialog serves the whole run and keeps the last ticked button, however it closed.
+    void dialogKeepsTheLastChoice() {
+        TPlayFixture window;
+        window.ClickPlay([](TFrmPlayMsg& dialog) {
+            QTest::mouseClick(dialog.RadioButton3, Qt::LeftButton, {}, QPoint(5, 8));
+            QTest::mouseClick(dialog.BtnSysClose, Qt::LeftButton);
+        });
+        TFrmPlayMsg* const first = FrmPlayMsg;
+        QVERIFY(first && first->parent() == &window.form);
+
+        int shownChoice = -1;
+        QWidget* focused = nullptr;
+        window.ClickPlay([&](TFrmPlayMsg& dialog) {
+            shownChoice = dialog.GetPlayChoice();
+            focused = dialog.focusWidget();
+            QTest::mouseClick(dialog.RadioButton2, Qt::LeftButton, {}, QPoint(5, 8));
+            PressKey(dialog, Qt::Key_Escape);
+        });
+        QCOMPARE(FrmPlayMsg, first);
+        QCOMPARE(shownChoice, 2);
+        QCOMPARE(focused, first->RadioButton3);
+        QCOMPARE(first->GetPlayChoice(), 1);
+        QCOMPARE(window.dialogs.ModalShown, 2);
+    }
+
+    // Arrows move the tick, Tab reaches only the ticked button besides OK and Cancel, Enter is OK.
+    void keyboardDrivesTheDialog() {
+        TPlayFixture window;
+        TFrmVE3Zezeva& form = window.form;
+        window.Type(form.RzMaskEdit2, 4, QStringLiteral("00"));
+        window.Type(form.RzMaskEdit2, 7, QStringLiteral("30"));
+        QStringList visited;
+        window.ClickPlay([&visited](TFrmPlayMsg& dialog) {
+            visited << dialog.focusWidget()->objectName();
+            PressKey(dialog, Qt::Key_Down);
+            visited << dialog.focusWidget()->objectName();
+            for (int i = 0; i < 3; ++i) {
+                PressKey(dialog, Qt::Key_Tab);
+                visited << dialog.focusWidget()->objectName();
+            }
+            PressKey(dialog, Qt::Key_Tab, Qt::ShiftModifier);
+            visited << dialog.focusWidget()->objectName();
+            PressKey(dialog, Qt::Key_Up);
+            PressKey(dialog, Qt::Key_Down);
+            PressKey(dialog, Qt::Key_Tab);
+            PressKey(dialog, Qt::Key_Return);
+        });
+        QCOMPARE(visited, QStringList({"RadioButton1", "RadioButton2", "BtnOk", "BtnCancel",
+                                       "RadioButton2", "BtnCancel"}));
+        QVERIFY(window.Playing());
+        QCOMPARE(form.TrackBarPos->value(), 30000);
+    }
+
+    void deviceErrorReachesTheErrorBoxOnce_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("file vanished") << "vanished"
+                                       << "Song.mp3";
+        QTest::newRow("no sound output") << "no output"
+                                         << "No audio output is available";
+    }
+
+    void deviceErrorReachesTheErrorBoxOnce() {
+        QFETCH(QString, failure);
+        QFETCH(QString, text);
+        std::unique_ptr<TEnvironment> driver;
+        TPlayFixture window;
+        if (failure == "vanished")
+            QVERIFY(QFile::remove(window.File));
+        else
+            driver =
+                std::make_unique<TEnvironment>("SDL_AUDIODRIVER", QStringLiteral("no-such-driver"));
+        window.ClickPlay(Choose(0));
+
+        QCOMPARE(window.dialogs.Errors.size(), 1);
+        QVERIFY2(window.dialogs.Errors[0].contains(text), qPrintable(window.dialogs.Errors[0]));
+        QVERIFY(window.IdleWithFile());
+        QCOMPARE(window.form.TimerPos->Tag, 0);
+    }
+
+    // Stop and the poll come back only for a loaded file: after a failed open a late Stop or
+    // tick must not offer Play and Save again.
+    void idleControlsOnlyForALoadedFile() {
+        TPlayFixture window;
+        TFrmVE3Zezeva& form = window.form;
+        window.ClickPlay(Choose(0));
+        QVERIFY(window.Playing());
+        const QString notMp3 = window.Path(QStringLiteral("notes.mp3"));
+        Mp3Fixture::Write(notMp3, std::string(4000, 'x'));
+        window.Open(notMp3);
+        QVERIFY(!form.TimerPos->Enabled());
+        QVERIFY(form.Mp3Engine->IsStopped());
+
+        form.TimerPosTimer(form.TimerPos);
+        form.BtnStopClick(form.BtnStop);
+        for (QWidget* control : std::initializer_list<QWidget*>{form.BtnPlayStart, form.BtnStop,
+                                                                form.BtnSaveMp3, form.TrackBarPos})
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+    }
+
+    // The poll stays quiet until a play start arms it.
+    void unarmedPollSwitchesItselfOff() {
+        TPlayFixture window;
+        TFrmVE3Zezeva& form = window.form;
+        form.TrackBarPos->setValue(1234);
+        form.TimerPos->SetEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.TimerPos->Enabled(), 1500);
+        QCOMPARE(form.TrackBarPos->value(), 1234);
+    }
+};
+
+SNIPORA_TEST_MAIN(PlayWindowTest)
+#include "PlayWindowTest.moc"
