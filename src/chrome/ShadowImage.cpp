@@ -83,13 +83,19 @@ void BlurPass(TBgraImage& image, int radius) {
         const std::uint8_t* above = image.Pixel(0, std::clamp(y - radius, 0, h - 1));
         const std::uint8_t* below = image.Pixel(0, std::clamp(y + radius, 0, h - 1));
         std::uint8_t* row = image.Pixel(0, y);
-        for (int x = 0; x < w; ++x) {
-            const int left = std::clamp(x - radius, 0, w - 1) * 4;
-            const int right = std::clamp(x + radius, 0, w - 1) * 4;
+        const auto blur = [&](int x, int left, int right) {
             for (int c = 2; c >= 0; --c)
                 row[x * 4 + c] = std::uint8_t(
                     (above[left + c] + above[right + c] + below[left + c] + below[right + c]) >> 2);
-        }
+        };
+        // Only columns within the radius of an edge need clamping.
+        const int inner = std::max(radius, w - radius);
+        for (int x = 0; x < std::min(radius, w); ++x)
+            blur(x, 0, std::min(x + radius, w - 1) * 4);
+        for (int x = radius; x < w - radius; ++x)
+            blur(x, (x - radius) * 4, (x + radius) * 4);
+        for (int x = inner; x < w; ++x)
+            blur(x, std::max(x - radius, 0) * 4, (w - 1) * 4);
     }
 }
 

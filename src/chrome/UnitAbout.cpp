@@ -43,10 +43,10 @@ TRzLabel* NewTitleLabel(QWidget* parent, const char* name, int top, int height, 
     return label;
 }
 
-TRzURLLabel* NewLinkLabel(QWidget* parent, const char* name, int left, int top, int width,
+TRzURLLabel* NewLinkLabel(QWidget* parent, const char* name, int left, int top,
                           const QString& caption, const QString& url) {
     auto* label = Named(new TRzURLLabel(parent), name);
-    label->setGeometry(left, top, width, 13);
+    label->move(left, top);
     label->setFont(Font(QStringLiteral("MS Sans Serif"), PointsToPixels(8), false, true));
     label->SetCaption(caption);
     label->SetURL(url);
@@ -87,10 +87,10 @@ void TFrmAbout::CreateControls() {
     RzLabel1 = NewTitleLabel(this, "RzLabel1", 32, 45, 32, 2);
     RzLabel2 = NewTitleLabel(this, "RzLabel2", 74, 23, PointsToPixels(8), 1);
 
-    RzURLLabel1 = NewLinkLabel(this, "RzURLLabel1", 127, 128, 164,
+    RzURLLabel1 = NewLinkLabel(this, "RzURLLabel1", 127, 128,
                                QStringLiteral("Homepage: ") + Homepage, Homepage);
     RzURLLabel2 =
-        NewLinkLabel(this, "RzURLLabel2", 147, 152, 128, QStringLiteral("Email: ") + MailAddress,
+        NewLinkLabel(this, "RzURLLabel2", 147, 152, QStringLiteral("Email: ") + MailAddress,
                      QStringLiteral("mailto:") + MailAddress);
 
     RzSeparator1 = Named(new TRzSeparator(this), "RzSeparator1");

@@ -53,14 +53,15 @@ TEST(AlphaMulTable, HoldsTheProductDividedBy255WithoutRounding) {
 TEST(BlurPass, SamplesClampToTheNearestEdgeAndRowsAboveAreAlreadyBlurred) {
     struct Case {
         const char* name;
-        int width, height;
+        int width, height, radius;
         std::vector<int> before, after;
     };
     const Case cases[] = {
-        {"bright right end of a row", 4, 1, {0, 0, 0, 200}, {0, 0, 100, 150}},
-        {"bright left end of a row", 4, 1, {200, 0, 0, 0}, {100, 50, 25, 12}},
-        {"bright top of a column", 1, 4, {200, 0, 0, 0}, {100, 50, 25, 12}},
-        {"bright bottom of a column", 1, 4, {0, 0, 0, 200}, {0, 0, 100, 150}},
+        {"bright right end of a row", 4, 1, 1, {0, 0, 0, 200}, {0, 0, 100, 150}},
+        {"bright left end of a row", 4, 1, 1, {200, 0, 0, 0}, {100, 50, 25, 12}},
+        {"bright top of a column", 1, 4, 1, {200, 0, 0, 0}, {100, 50, 25, 12}},
+        {"bright bottom of a column", 1, 4, 1, {0, 0, 0, 200}, {0, 0, 100, 150}},
+        {"radius beyond both ends", 4, 1, 3, {0, 0, 0, 200}, {100, 150, 150, 150}},
     };
     for (const Case& c : cases) {
         TBgraImage image;
@@ -70,7 +71,7 @@ TEST(BlurPass, SamplesClampToTheNearestEdgeAndRowsAboveAreAlreadyBlurred) {
             pixel[0] = pixel[1] = pixel[2] = std::uint8_t(c.before[i]);
             pixel[3] = 7;
         }
-        BlurPass(image, 1);
+        BlurPass(image, c.radius);
         for (std::size_t i = 0; i < c.after.size(); ++i) {
             const std::uint8_t* pixel = &image.Bytes[i * 4];
             EXPECT_EQ(pixel[0], c.after[i]) << c.name << ", pixel " << i;
@@ -79,6 +80,39 @@ TEST(BlurPass, SamplesClampToTheNearestEdgeAndRowsAboveAreAlreadyBlurred) {
             EXPECT_EQ(pixel[3], 7) << c.name << ": alpha is left alone";
         }
     }
+}
+
+// The pass as plainly written: every sample clamped, every byte written as soon as it is known.
+void PlainBlurPass(TBgraImage& image, int r) {
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x)
+            for (int c = 2; c >= 0; --c) {
+                const int ya = std::clamp(y - r, 0, image.Height - 1);
+                const int yb = std::clamp(y + r, 0, image.Height - 1);
+                const int xa = std::clamp(x - r, 0, image.Width - 1);
+                const int xb = std::clamp(x + r, 0, image.Width - 1);
+                image.Pixel(x, y)[c] =
+                    std::uint8_t((image.Pixel(xa, ya)[c] + image.Pixel(xb, ya)[c] +
+                                  image.Pixel(xa, yb)[c] + image.Pixel(xb, yb)[c]) >>
+                                 2);
+            }
+}
+
+TEST(BlurPass, MatchesThePlainDefinitionOnAnyPicture) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525 + 1013904223; };
+    for (const auto& [width, height] : {std::pair{37, 23}, std::pair{5, 9}, std::pair{2, 3}})
+        for (int radius : {1, 2, 3}) {
+            TBgraImage image;
+            image.Resize(width, height);
+            for (std::uint8_t& byte : image.Bytes)
+                byte = std::uint8_t(next() >> 24);
+            TBgraImage plain = image;
+            BlurPass(image, radius);
+            PlainBlurPass(plain, radius);
+            EXPECT_EQ(image.Bytes, plain.Bytes)
+                << width << " x " << height << ", radius " << radius;
+        }
 }
 
 class RectangularForm : public testing::Test {
