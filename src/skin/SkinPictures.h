@@ -32,4 +32,8 @@ QImage PlayMsgBackground();               // 340x180
 QImage PlayMsgCloseButtonFace(Face face); // 40x20, Up and Hot
 QImage PositionKnob();                    // 16x16, the position bar's thumb on white
 
+// The About box.
+QImage AboutBackground();               // 418x283
+QImage AboutCloseButtonFace(Face face); // 40x20, Up and Hot
+
 } // namespace Skin

@@ -1,3 +1,5 @@
+#include "chrome/FormShadow.h"
+#include "chrome/UnitAbout.h"
 #include "engine/OrvoMp3.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/SystemLanguage.h"
@@ -14,8 +16,6 @@
 #include <QScreen>
 #include <filesystem>
 
-std::string AppDir;
-bool UseBuiltInTexts = false;
 bool snipora::StartInLanguageFileMode = false;
 TFrmVE3Zezeva* FrmVE3Zezeva = nullptr;
 
@@ -60,6 +60,7 @@ void TFrmVE3Zezeva::FormCreate(QObject*) {
         ApplyLanguage(LanguageIndex);
     }
     SetRoundRegion();
+    Shadow = snipora::AttachShadow(this);
     Mp3Engine = std::make_unique<TOrvoMP3>(std::make_unique<TMediaPlayer>(), "");
     QStringList genres;
     for (const char* genre : Id3Genres)
@@ -157,6 +158,8 @@ void TFrmVE3Zezeva::FormClose(QObject*) {
     // The poll must not tick into the freed engine while an error box keeps the loop running.
     TimerPos->SetEnabled(false);
     Mp3Engine.reset();
+    delete Shadow;
+    Shadow = nullptr;
     SaveLanguageSetting(AppDir);
 }
 
@@ -174,4 +177,6 @@ void TFrmVE3Zezeva::RzBmpButton2Click(QObject*) {
         application->Minimize();
 }
 
-void TFrmVE3Zezeva::BtnAboutClick(QObject*) {}
+void TFrmVE3Zezeva::BtnAboutClick(QObject*) {
+    ShowAboutBox();
+}

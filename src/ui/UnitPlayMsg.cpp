@@ -1,5 +1,6 @@
 #include "ui/UnitPlayMsg.h"
 
+#include "chrome/FormShadow.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSetting.h"
 #include "platform/Colors.h"
@@ -164,9 +165,14 @@ void TFrmPlayMsg::LoadMarkerPictures() {
     }
 }
 
-void TFrmPlayMsg::CreateShadow() {}
+void TFrmPlayMsg::CreateShadow() {
+    Shadow = snipora::AttachShadow(this);
+}
 
-void TFrmPlayMsg::SetShadowShown(bool) {}
+void TFrmPlayMsg::SetShadowShown(bool shown) {
+    if (Shadow)
+        Shadow->SetShown(shown);
+}
 
 void TFrmPlayMsg::FormClose(QObject*) {
     SetShadowShown(false);

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+class TFormShadow;
 class TFrmPlayMsg;
 // The one play-start dialog of the run: empty until the first Play click, emptied when the
 // dialog is destroyed with its owner.
@@ -36,6 +37,9 @@ public:
     TRzButton* BtnOk;
     TRzButton* BtnCancel;
     TRzBmpButton* BtnSysClose;
+
+    // Lives until the program ends; the dialog only hides it.
+    TFormShadow* Shadow = nullptr;
 
     // Puts the texts in place; runs before every showing.
     void ApplyTexts();

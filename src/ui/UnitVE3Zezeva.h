@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/TextMode.h"
 #include "platform/BitBtn.h"
 #include "platform/BmpButton.h"
 #include "platform/CheckBox.h"
@@ -23,12 +24,7 @@
 #include <string>
 
 class TOrvoMP3;
-
-// The folder of the program file, ending in "/": marker pictures, the settings file and the
-// language files lie there.
-extern std::string AppDir;
-// True: every form shows its built-in Chinese texts; false: English texts and language files.
-extern bool UseBuiltInTexts;
+class TFormShadow;
 
 namespace snipora {
 // Set before the main window is created to start it with language files instead of the
@@ -123,6 +119,7 @@ public:
     TMenuItem* PM_French;
 
     std::unique_ptr<TOrvoMP3> Mp3Engine;
+    TFormShadow* Shadow = nullptr;
     std::int64_t StartPoint = 0;
     std::int64_t EndPoint = 0;
     TMarkerDrag StartMarker;

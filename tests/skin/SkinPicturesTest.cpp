@@ -35,6 +35,8 @@ const Picture pictures[] = {
     {"PlayMsgBackground", PlayMsgBackground, {340, 180}},
     {"PlayMsgClose", [] { return PlayMsgCloseButtonFace(Face::Hot); }, {40, 20}},
     {"PositionKnob", PositionKnob, {16, 16}},
+    {"AboutBackground", AboutBackground, {418, 283}},
+    {"AboutClose", [] { return AboutCloseButtonFace(Face::Up); }, {40, 20}},
 };
 
 class SkinPictureSize : public testing::TestWithParam<Picture> {};
@@ -102,6 +104,7 @@ const ButtonFace buttonFaces[] = {
     {"Close", [](Face f) { return CloseButtonFace(f); }, false},
     {"Minimize", [](Face f) { return MinimizeButtonFace(f); }, false},
     {"PlayMsgClose", [](Face f) { return PlayMsgCloseButtonFace(f); }, false},
+    {"AboutClose", [](Face f) { return AboutCloseButtonFace(f); }, false},
 };
 
 class SkinButtonFace : public testing::TestWithParam<ButtonFace> {
@@ -219,6 +222,23 @@ TEST(PlayMsgBackground, MagentaFrameBorderRingTitleBandAndWhiteBody) {
     for (int y = 27; y <= 177; ++y)
         for (int x = 2; x <= 337; ++x)
             ASSERT_EQ(at(x, y), qRgb(255, 255, 255)) << x << ", " << y;
+}
+
+// The rounded region keeps exactly the pixels inside the magenta frame, and the white product
+// name and version stand on the title band.
+TEST(AboutBackground, MagentaOnlyInTheOuterFrameAndATitleBandUnderTheName) {
+    const QImage image = AboutBackground();
+    const auto at = [&image](int x, int y) { return image.pixel(x, y) | 0xFF000000; };
+    const QRgb magenta = qRgb(255, 0, 255);
+    for (int y = 0; y < 283; ++y)
+        for (int x = 0; x < 418; ++x) {
+            const bool frame = x == 0 || y == 0 || x == 417 || y == 282;
+            ASSERT_EQ(at(x, y) == magenta, frame) << x << ", " << y;
+        }
+    for (int x = 1; x <= 416; ++x)
+        ASSERT_EQ(at(x, 1), qRgb(74, 121, 161)) << "ring top, x " << x;
+    for (int y = 2; y <= 103; ++y)
+        ASSERT_GT(qBlue(at(209, y)), qRed(at(209, y)) + 60) << "title band, y " << y;
 }
 
 // The knob is drawn transparent by its bottom-left pixel, which must be the white around it.

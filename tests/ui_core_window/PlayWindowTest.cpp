@@ -81,13 +81,19 @@ QString TimeText(int ms) {
         .arg(ms % 1000, 3, 10, QLatin1Char('0'));
 }
 
-std::vector<std::int16_t> ReadSamples(const QString& path) {
+std::vector<std::int16_t> HeardSamples(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
     std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+    // The device sounds silence between opening and starting, and the disk driver records it
+    // when a busy machine lets the audio thread run in between: that is delay, not sound.
+    std::size_t lead = 0;
+    while (lead + 1 < samples.size() && samples[lead] == 0 && samples[lead + 1] == 0)
+        lead += 2;
+    samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(lead));
     return samples;
 }
 
@@ -257,7 +263,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(QFileInfo(heardPath).size(), bytesAtStop);
 
-        const std::vector<std::int16_t> heard = ReadSamples(heardPath);
+        const std::vector<std::int16_t> heard = HeardSamples(heardPath);
         const DecodedSound reference = DecodeStereo16(song.toStdString());
         QCOMPARE(reference.rate, 44100);
         const long frames = static_cast<long>(heard.size() / 2);

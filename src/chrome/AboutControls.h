@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/ControlProperties.h"
+
+#include <QWidget>
+
+// A fixed-size, centred caption drawn with a shadow below and right of it.
+class TRzLabel : public QWidget {
+    Q_OBJECT
+    SNIPORA_CONTROL_PROPERTIES
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+
+public:
+    explicit TRzLabel(QWidget* parent);
+
+    QString Caption() const { return caption; }
+    void SetCaption(const QString& text);
+    void SetFontColor(const QColor& colour);
+    void SetShadow(const QColor& colour, int depth);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString caption;
+    QColor fontColor{Qt::black};
+    QColor shadowColor{Qt::gray};
+    int shadowDepth = 2;
+};
+
+// An underlined caption in the highlight colour that opens its URL through the desktop when
+// clicked; the width follows the caption.
+class TRzURLLabel : public QWidget {
+    Q_OBJECT
+    SNIPORA_CONTROL_PROPERTIES
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QString URL READ URL WRITE SetURL)
+
+public:
+    explicit TRzURLLabel(QWidget* parent);
+
+    QString Caption() const { return caption; }
+    void SetCaption(const QString& text);
+    QString URL() const { return url; }
+    void SetURL(const QString& target) { url = target; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void AdjustSize();
+
+    QString caption;
+    QString url;
+};
+
+// A horizontal line that fades in from both ends.
+class TRzSeparator : public QWidget {
+    Q_OBJECT
+    SNIPORA_CONTROL_PROPERTIES
+
+public:
+    explicit TRzSeparator(QWidget* parent);
+
+    void SetColor(const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor colour{Qt::white};
+};

@@ -1,0 +1,4 @@
+#include "i18n/TextMode.h"
+
+std::string AppDir;
+bool UseBuiltInTexts = false;
