@@ -1,5 +1,6 @@
 // The yardstick for the analysis: libmpg123 opens the file and scans every frame to learn
-// its exact length.
+// its exact length. Gapless trimming is off, so the length counts every decoded frame whole,
+// as snipora-cut's playing time does.
 #include <mpg123.h>
 
 #include <cstdio>
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     }
     int error = MPG123_OK;
     mpg123_handle* handle = mpg123_new(nullptr, &error);
+    if (handle)
+        mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
     if (!handle || mpg123_open(handle, argv[1]) != MPG123_OK || mpg123_scan(handle) != MPG123_OK) {
         std::fprintf(stderr, "mpg123-full-scan: %s: %s\n", argv[1],
                      handle ? mpg123_strerror(handle) : mpg123_plain_strerror(error));

@@ -1,5 +1,7 @@
 #include "base/AnsiCodePage.h"
 
+#include "base/AsciiText.h"
+
 #include <iconv.h>
 
 #include <array>
@@ -14,7 +16,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace AnsiCodePage {
+namespace snipora::AnsiCodePage {
 namespace {
 
 std::atomic<int> selected{0};
@@ -130,11 +132,7 @@ std::string Lower(std::string_view text) {
 }
 
 std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return std::string(text.substr(first, last - first + 1));
+    return std::string(Trim(text, " \t\r"));
 }
 
 std::string ReadFile(const char* path) {
@@ -261,4 +259,4 @@ bool IsLeadByte(unsigned char byte) {
     return LeadBytes(Number())[byte];
 }
 
-} // namespace AnsiCodePage
+} // namespace snipora::AnsiCodePage

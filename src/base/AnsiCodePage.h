@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The system's ANSI code page, chosen from the system locale as Windows chooses it.
-namespace AnsiCodePage {
+namespace snipora::AnsiCodePage {
 int Number();                                // 936, 1252, ...
 std::string ToUtf8(std::string_view ansi);   // undecodable bytes become U+FFFD
 std::string FromUtf8(std::string_view utf8); // unrepresentable characters become '?'
@@ -40,4 +40,4 @@ public:
 private:
     int previous;
 };
-} // namespace AnsiCodePage
+} // namespace snipora::AnsiCodePage

@@ -9,7 +9,7 @@ std::string CutToBytes(std::string_view ansi, std::size_t n) {
     // position reached by whole characters tells where one begins.
     std::size_t end = 0;
     while (end < ansi.size()) {
-        const bool pair = AnsiCodePage::IsLeadByte(static_cast<unsigned char>(ansi[end]));
+        const bool pair = snipora::AnsiCodePage::IsLeadByte(static_cast<unsigned char>(ansi[end]));
         const std::size_t next = end + (pair ? 2 : 1);
         if (next > n)
             break;

@@ -4,6 +4,12 @@
 #include <optional>
 #include <string_view>
 
-// A whole decimal number with an optional sign, blanks around it allowed; empty for anything
-// else, an out-of-range value included.
-std::optional<std::int64_t> ParseInteger(std::string_view text);
+namespace snipora {
+
+// A whole number: one optional '+' or '-', then digits of the base (2 to 36, letters in either
+// case) and nothing else; empty for any other text. A value beyond the 64-bit range reads as the
+// nearest 64-bit value, so a caller can still tell a number too large for it from text that is
+// no number.
+std::optional<std::int64_t> ReadInteger(std::string_view text, int base = 10);
+
+} // namespace snipora

@@ -1,5 +1,7 @@
 #include "base/ProfileFile.h"
 
+#include "base/AsciiText.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -11,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Profile {
+namespace snipora::Profile {
 namespace {
 
 constexpr std::size_t MaxValueLength = 2047;
@@ -30,33 +32,6 @@ struct Line {
     std::string_view name; // section name or key, trimmed
     std::string_view rawValue;
 };
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x += 'a' - 'A';
-        if (y >= 'A' && y <= 'Z')
-            y += 'a' - 'A';
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 Line ClassifyLine(std::string_view text, std::size_t begin, std::size_t end, std::size_t next) {
     Line line;
@@ -107,7 +82,7 @@ struct SectionSpan {
 
 std::optional<SectionSpan> FindSection(const std::vector<Line>& lines, std::string_view section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind != LineKind::Section || !SameName(lines[i].name, section))
+        if (lines[i].kind != LineKind::Section || !EqualIgnoringAsciiCase(lines[i].name, section))
             continue;
         std::size_t last = i + 1;
         while (last < lines.size() && lines[last].kind != LineKind::Section)
@@ -120,7 +95,7 @@ std::optional<SectionSpan> FindSection(const std::vector<Line>& lines, std::stri
 std::optional<std::size_t> FindEntry(const std::vector<Line>& lines, const SectionSpan& span,
                                      std::string_view key) {
     for (std::size_t i = span.first; i < span.last; ++i)
-        if (lines[i].kind == LineKind::Entry && SameName(lines[i].name, key))
+        if (lines[i].kind == LineKind::Entry && EqualIgnoringAsciiCase(lines[i].name, key))
             return i;
     return std::nullopt;
 }
@@ -298,4 +273,4 @@ bool WriteString(const std::string& path, const std::string& section, const std:
     return ReplaceFile(path, updated);
 }
 
-} // namespace Profile
+} // namespace snipora::Profile

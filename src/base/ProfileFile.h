@@ -6,7 +6,7 @@
 // Profile (INI) files as Windows reads and writes them: section and key names without regard
 // to case, values trimmed and freed of one pair of surrounding quotes, values cut at 2047
 // characters; writing replaces one entry and keeps the rest of the file as it was.
-namespace Profile {
+namespace snipora::Profile {
 
 std::string ReadString(const std::string& path, const std::string& section, const std::string& key,
                        const std::string& fallback);
@@ -16,4 +16,4 @@ std::vector<std::string> ReadSectionKeys(const std::string& path, const std::str
 bool WriteString(const std::string& path, const std::string& section, const std::string& key,
                  const std::string& value);
 
-} // namespace Profile
+} // namespace snipora::Profile

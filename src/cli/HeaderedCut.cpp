@@ -93,7 +93,7 @@ int HeaderedCut(const CommandLine& line, std::ostream& out, std::ostream& err) {
         return ExitFailed;
     }
     if (line.Tag.Wanted())
-        request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
+        request.id3v1 = snipora::EncodeId3v1Tag(BuildTag(line.Tag));
 
     snipora::HeaderedClipResult clip;
     try {

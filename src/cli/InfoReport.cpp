@@ -114,7 +114,7 @@ std::vector<Fact> WithGap(const TMp3DataInfo& info, const snipora::GaplessInfo* 
 // visible in the text too.
 std::vector<Fact> TagFacts(const TId3v1Tag& tag) {
     using std::to_string;
-    const TTagFieldTexts texts = TagFieldTexts(tag);
+    const snipora::TTagFieldTexts texts = snipora::TagFieldTexts(tag);
     return {
         Plain("Title", JsonString(texts.Title)),
         Plain("Artist", JsonString(texts.Artist)),
@@ -202,6 +202,6 @@ std::string InfoToText(const TMp3DataInfo& info, const snipora::GaplessInfo& gap
 snipora::GaplessInfo ReadGaplessInfo(const TMp3DataInfo& info) {
     if (!info.IsMp3)
         return {};
-    SourceFile source(info.FileName);
+    snipora::SourceFile source(info.FileName);
     return snipora::ReadGaplessInfo(source, std::int64_t{info.Id3v2Size} + info.ZeroPad);
 }

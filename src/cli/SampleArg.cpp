@@ -1,7 +1,9 @@
 #include "cli/SampleArg.h"
 
+#include "base/IntegerText.h"
 #include "cli/UsageError.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -16,15 +18,12 @@ bool IsSampleArg(std::string_view text) {
 
 std::int64_t ParseSampleArg(std::string_view text) {
     const std::string_view digits = text.substr(0, text.size() - 1);
-    if (digits.empty())
+    const bool unsignedDigits = !digits.empty() && digits.front() >= '0' && digits.front() <= '9';
+    const std::optional<std::int64_t> value =
+        unsignedDigits ? snipora::ReadInteger(digits) : std::nullopt;
+    if (!value)
         throw UsageError("not a sample number: \"" + std::string(text) + "\" (digits, then s)");
-    std::int64_t value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            throw UsageError("not a sample number: \"" + std::string(text) + "\" (digits, then s)");
-        value = value * 10 + (c - '0');
-        if (value > MaxSample)
-            throw UsageError("sample number out of range: \"" + std::string(text) + "\"");
-    }
-    return value;
+    if (*value > MaxSample)
+        throw UsageError("sample number out of range: \"" + std::string(text) + "\"");
+    return *value;
 }

@@ -1,5 +1,6 @@
 #include "cli/TimeArg.h"
 
+#include "base/IntegerText.h"
 #include "cli/UsageError.h"
 
 #include <algorithm>
@@ -26,16 +27,12 @@ std::int32_t InRange(std::int64_t ms, std::string_view text) {
     return static_cast<std::int32_t>(ms);
 }
 
+// Digits only, without a sign.
 std::optional<std::int64_t> ReadDigits(std::string_view digits) {
-    if (digits.empty())
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9')
         return std::nullopt;
-    std::int64_t value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = std::min(value * 10 + (c - '0'), Saturated);
-    }
-    return value;
+    const std::optional<std::int64_t> value = snipora::ReadInteger(digits);
+    return value ? std::optional(std::min(*value, Saturated)) : std::nullopt;
 }
 
 std::vector<std::string_view> SplitAtColons(std::string_view text) {
@@ -80,9 +77,9 @@ std::int64_t ParseClockTime(std::string_view text) {
 std::int32_t ParseTimeArg(std::string_view text) {
     if (text.find_first_of(":.") != std::string_view::npos)
         return InRange(ParseClockTime(text), text);
-    bool negative = text.starts_with('-');
-    std::optional<std::int64_t> value = ReadDigits(negative ? text.substr(1) : text);
-    if (!value)
+    const std::optional<std::int64_t> ms =
+        text.starts_with('+') ? std::nullopt : snipora::ReadInteger(text);
+    if (!ms)
         NotATime(text);
-    return InRange(negative ? -*value : *value, text);
+    return InRange(*ms, text);
 }

@@ -9,6 +9,8 @@
 #include <limits>
 #include <system_error>
 
+namespace snipora {
+
 namespace {
 constexpr std::size_t FramesPerEntry = 64;
 // Layer III frames may borrow up to 511 bytes of main data from the frames before them; 1024
@@ -36,7 +38,7 @@ std::optional<FrameIndex> FrameIndex::Build(SourceFile& file) {
     if (!start.isMp3)
         return std::nullopt;
     FrameIndex index;
-    index.audioEnd = ::AudioEnd(file.Size(), FindTrailingTags(file));
+    index.audioEnd = snipora::AudioEnd(file.Size(), FindTrailingTags(file));
     FrameWalker walk(file, start.FirstFrame(), index.audioEnd);
     std::size_t count = 0;
     for (auto frame = NextAudioFrame(walk); frame; frame = NextAudioFrame(walk), ++count) {
@@ -111,3 +113,5 @@ FrameIndex IndexMediaSource(SourceFile& file, const std::string& fileName) {
         throw EMCIDeviceError("Cannot open " + fileName + ": not an MP3 file");
     return std::move(*built);
 }
+
+} // namespace snipora

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace snipora {
+
 // One audio frame of the stream, where it lies and what the decoder needs to know of it.
 struct AudioFrame {
     std::int64_t offset = 0;
@@ -63,3 +65,5 @@ private:
 // no MP3 audio.
 std::unique_ptr<SourceFile> OpenMediaSource(const std::string& fileName);
 FrameIndex IndexMediaSource(SourceFile& file, const std::string& fileName);
+
+} // namespace snipora

@@ -1,5 +1,7 @@
 #include "engine/FrameWalker.h"
 
+namespace snipora {
+
 bool IsVbrInfoFrame(SourceFile& source, std::int64_t framePos, const FrameInfo& frame) {
     const std::uint8_t* xing = source.Bytes(framePos + XingMarkerOffset(frame), 4);
     if (xing != nullptr && IsXingMarker(xing))
@@ -35,3 +37,5 @@ StreamUnit FrameWalker::StepFrame() {
     position = start + 4;
     return {start};
 }
+
+} // namespace snipora

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace snipora {
+
 // What one step of the walk went over.
 struct StreamUnit {
     std::int64_t start = 0;
@@ -37,3 +39,5 @@ private:
     std::int64_t audioEnd;
     std::int64_t limit;
 };
+
+} // namespace snipora

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+namespace snipora {
+
 namespace {
 
 constexpr std::size_t TextBytes = offsetof(TId3v1Tag, Track); // marker to comment: 127
@@ -36,3 +38,5 @@ std::array<std::uint8_t, 128> EncodeId3v1Tag(const TId3v1Tag& tag) {
     bytes[GenrePos] = tag.Genre;
     return bytes;
 }
+
+} // namespace snipora

@@ -2,6 +2,8 @@
 
 #include "engine/FrameIndex.h"
 
+namespace snipora {
+
 void LengthOnlyPlayer::Open() {
     open = false;
     length = IndexMediaSource(*OpenMediaSource(fileName), fileName).LengthMs();
@@ -11,3 +13,5 @@ void LengthOnlyPlayer::Open() {
 void LengthOnlyPlayer::Play() {
     throw EMCIDeviceError("This program does not play sound");
 }
+
+} // namespace snipora

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace snipora {
+
 // A player for programs that never sound: it tells the playing time from the same frame walk
 // as the real player, so clips and lengths agree, and refuses to play.
 class LengthOnlyPlayer final : public IMediaPlayer {
@@ -25,3 +27,5 @@ private:
     std::int32_t length = 0;
     bool open = false;
 };
+
+} // namespace snipora

@@ -13,6 +13,8 @@ public:
 enum TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
 enum TMPTimeFormats { tfMilliseconds };
 
+namespace snipora {
+
 // The media player the engine drives, for the playing time and for listening. Lengths and
 // positions count every audio frame from the first one, in the same way the clip writer counts
 // them, so one millisecond value means one instant. Mode is mpPlaying until everything up to
@@ -35,3 +37,5 @@ public:
     virtual TMPModes Mode() const = 0;
     virtual void Close() = 0;
 };
+
+} // namespace snipora

@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 
 TOrvoMP3::TOrvoMP3(const std::string& FileName)
-    : TOrvoMP3(std::make_unique<LengthOnlyPlayer>(), FileName) {}
+    : TOrvoMP3(std::make_unique<snipora::LengthOnlyPlayer>(), FileName) {}
 
-TOrvoMP3::TOrvoMP3(std::unique_ptr<IMediaPlayer> player, const std::string& FileName)
+TOrvoMP3::TOrvoMP3(std::unique_ptr<snipora::IMediaPlayer> player, const std::string& FileName)
     : Player(std::move(player)) {
     struct stat st {};
     if (!FileName.empty() && ::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode))
@@ -26,9 +26,9 @@ void TOrvoMP3::LoadFile(const std::string& FileName) {
     Info = TMp3DataInfo{};
     Info.FileName = FileName;
     {
-        SourceFile source(FileName);
+        snipora::SourceFile source(FileName);
         Info.FileSize = source.Size();
-        const StreamStart start = FindFirstFrame(source);
+        const snipora::StreamStart start = snipora::FindFirstFrame(source);
         Info.Id3v2Size = start.id3v2Size;
         Info.ZeroPad = start.zeroPad;
         if (!start.isMp3)
@@ -41,14 +41,14 @@ void TOrvoMP3::LoadFile(const std::string& FileName) {
             Info.Padding = frame->padding;
             Info.Mono = frame->mono;
             Info.FrameSize = frame->length;
-            Info.Xing = IsVbrInfoFrame(source, start.FirstFrame(), *frame);
+            Info.Xing = snipora::IsVbrInfoFrame(source, start.FirstFrame(), *frame);
         }
         Info.IsMp3 = true;
-        const TrailingTags tags = FindTrailingTags(source);
+        const snipora::TrailingTags tags = snipora::FindTrailingTags(source);
         Info.Id3v1Size = tags.id3v1Size;
         Info.ApeSize = tags.apeSize;
         if (tags.id3v1Size != 0)
-            Info.Id3Tag = DecodeId3v1Tag(tags.id3v1);
+            Info.Id3Tag = snipora::DecodeId3v1Tag(tags.id3v1);
     }
     Player->SetFileName(FileName);
     Player->Open();

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+namespace snipora {
 class IMediaPlayer;
+}
 
 #pragma pack(push, 1)
 // The in-memory ID3v1 tag: raw bytes in the system's ANSI code page, unterminated.
@@ -52,7 +54,8 @@ public:
 
     // Without a player of its own the engine tells playing times but cannot play.
     explicit TOrvoMP3(const std::string& FileName = {});
-    explicit TOrvoMP3(std::unique_ptr<IMediaPlayer> player, const std::string& FileName = {});
+    explicit TOrvoMP3(std::unique_ptr<snipora::IMediaPlayer> player,
+                      const std::string& FileName = {});
     virtual ~TOrvoMP3();
     TOrvoMP3(const TOrvoMP3&) = delete;
     TOrvoMP3& operator=(const TOrvoMP3&) = delete;
@@ -67,5 +70,5 @@ public:
     bool IsStopped();
 
 private:
-    std::unique_ptr<IMediaPlayer> Player;
+    std::unique_ptr<snipora::IMediaPlayer> Player;
 };

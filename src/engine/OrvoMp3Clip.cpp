@@ -21,7 +21,7 @@ bool SourceIsGone(const std::string& fileName) {
 // Writing the clip over its own source, under any of its names, would destroy the source; a
 // folder cannot take the clip's place; and a file the user may not write stays as it is, although
 // renaming over it would be allowed.
-bool CannotBeReplaced(const std::string& outName, const SourceFile& source) {
+bool CannotBeReplaced(const std::string& outName, const snipora::SourceFile& source) {
     struct stat out {};
     if (::stat(outName.c_str(), &out) != 0)
         return false;
@@ -31,7 +31,7 @@ bool CannotBeReplaced(const std::string& outName, const SourceFile& source) {
            ::access(outName.c_str(), W_OK) != 0;
 }
 
-void SkipToTime(FrameWalker& walk, std::int32_t Start) {
+void SkipToTime(snipora::FrameWalker& walk, std::int32_t Start) {
     double total = 0.0;
     while (!walk.AtEnd() && Start > total)
         total += walk.StepFrame().duration;
@@ -42,7 +42,7 @@ void WriteId3v1Tag(ReplacementFile& output, const TId3v1Tag& NewTag) {
     char marker[3];
     if (size >= 128 && output.ReadBack(size - 128, marker, 3) && std::memcmp(marker, "TAG", 3) == 0)
         output.SeekTo(size - 128);
-    const auto bytes = EncodeId3v1Tag(NewTag);
+    const auto bytes = snipora::EncodeId3v1Tag(NewTag);
     output.Write(bytes.data(), bytes.size());
 }
 
@@ -52,7 +52,7 @@ bool TOrvoMP3::SaveClip(std::int32_t Start, std::int32_t End, const std::string&
                         TId3v1Tag NewTag, std::int64_t& BytesWritten, std::int64_t& ClipMs) {
     if (!Info.IsMp3 || SourceIsGone(Info.FileName))
         return false;
-    SourceFile source(Info.FileName);
+    snipora::SourceFile source(Info.FileName);
     if (CannotBeReplaced(OutName, source))
         return false;
     const auto output = ReplacementFile::Create(OutName);
@@ -61,7 +61,7 @@ bool TOrvoMP3::SaveClip(std::int32_t Start, std::int32_t End, const std::string&
 
     const std::int64_t audioEnd =
         std::min(Info.FileSize - Info.Id3v1Size - Info.ApeSize, source.Size());
-    FrameWalker walk(source, std::int64_t{Info.Id3v2Size} + Info.ZeroPad, audioEnd);
+    snipora::FrameWalker walk(source, std::int64_t{Info.Id3v2Size} + Info.ZeroPad, audioEnd);
     if (Start > 0)
         SkipToTime(walk, Start);
 
@@ -69,7 +69,7 @@ bool TOrvoMP3::SaveClip(std::int32_t Start, std::int32_t End, const std::string&
     double total = 0.0;
     std::int64_t written = 0;
     while (!walk.AtEnd() && span > total) {
-        const StreamUnit unit = walk.StepFrame();
+        const snipora::StreamUnit unit = walk.StepFrame();
         if (unit.length == 0)
             continue;
         output->Write(unit.bytes, static_cast<std::size_t>(unit.length));

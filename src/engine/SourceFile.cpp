@@ -7,6 +7,8 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace snipora {
+
 namespace {
 
 [[noreturn]] void ThrowFileError(const char* what, const std::string& name, int error) {
@@ -77,3 +79,5 @@ const std::uint8_t* SourceFile::Bytes(std::int64_t pos, std::size_t n) {
     }
     return available.size() >= n ? available.data() : nullptr;
 }
+
+} // namespace snipora

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+namespace snipora {
+
 // A file opened read-only and read through one fixed buffer, so that walking it header by header
 // costs a system call per buffer, not per read, and memory stays the same whatever its size.
 class SourceFile {
@@ -38,3 +40,5 @@ private:
     std::int64_t bufferPos = 0;
     std::size_t bufferLen = 0;
 };
+
+} // namespace snipora

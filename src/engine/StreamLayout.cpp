@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-std::optional<std::int64_t> SkipZeroBytes(SourceFile& source, std::int64_t pos) {
+std::optional<std::int64_t> SkipZeroBytes(snipora::SourceFile& source, std::int64_t pos) {
     for (;;) {
         const auto bytes = source.BytesFrom(pos);
         if (bytes.empty())
@@ -18,6 +18,8 @@ std::optional<std::int64_t> SkipZeroBytes(SourceFile& source, std::int64_t pos) 
             return pos;
     }
 }
+
+namespace snipora {
 
 StreamStart FindFirstFrame(SourceFile& source) {
     StreamStart start;
@@ -64,3 +66,5 @@ TrailingTags FindTrailingTags(SourceFile& source) {
     }
     return tags;
 }
+
+} // namespace snipora

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace snipora {
+
 // Where the audio of a file begins: after a leading ID3v2 tag and the zero bytes behind it.
 struct StreamStart {
     std::int32_t id3v2Size = 0; // the whole tag, header included
@@ -23,10 +25,13 @@ struct TrailingTags {
     std::array<std::uint8_t, 128> id3v1{};
 };
 
-// The position of the first non-zero byte at or after pos, or none when only zero bytes follow.
-std::optional<std::int64_t> SkipZeroBytes(SourceFile& source, std::int64_t pos);
 StreamStart FindFirstFrame(SourceFile& source);
 TrailingTags FindTrailingTags(SourceFile& source);
 inline std::int64_t AudioEnd(std::int64_t fileSize, const TrailingTags& tags) {
     return fileSize - tags.id3v1Size - tags.apeSize;
 }
+
+} // namespace snipora
+
+// The position of the first non-zero byte at or after pos, or none when only zero bytes follow.
+std::optional<std::int64_t> SkipZeroBytes(snipora::SourceFile& source, std::int64_t pos);

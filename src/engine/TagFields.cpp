@@ -1,11 +1,14 @@
 #include "engine/TagFields.h"
 
 #include "base/AnsiCodePage.h"
+#include "base/AsciiText.h"
 #include "base/CutToBytes.h"
 #include "base/IntegerText.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace snipora {
 
 namespace {
 
@@ -19,7 +22,7 @@ template <std::size_t N> std::string Text(const char (&field)[N]) {
 }
 
 std::uint8_t TrackNumber(std::string_view text) {
-    const std::int64_t track = ParseInteger(text).value_or(0);
+    const std::int64_t track = ReadInteger(Trim(text, " ")).value_or(0);
     return track >= 1 && track <= 255 ? static_cast<std::uint8_t>(track) : 0;
 }
 
@@ -57,3 +60,5 @@ TTagFieldTexts TagFieldTexts(const TId3v1Tag& tag) {
     fields.GenreIndex = tag.Genre < Id3Genres.size() ? tag.Genre : -1;
     return fields;
 }
+
+} // namespace snipora

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace snipora {
+
 // The ID3v1 fields as people read and type them, in the window and on the command line: UTF-8
 // texts, and the index of the genre list (-1 for no selection).
 struct TTagFieldTexts {
@@ -25,3 +27,5 @@ TId3v1Tag BuildId3v1Tag(bool include, const TTagFieldTexts& fields);
 TTagFieldTexts TagFieldTexts(const TId3v1Tag& tag);
 // One text field of a tag record up to its first zero byte, from the ANSI code page to UTF-8.
 std::string TagFieldText(const char* field, std::size_t width);
+
+} // namespace snipora

@@ -1,5 +1,6 @@
 #include "engine/TimeText.h"
 
+#include "base/AsciiText.h"
 #include "base/IntegerText.h"
 
 namespace {
@@ -10,7 +11,7 @@ std::string_view Characters(std::string_view text, std::size_t first, std::size_
 }
 
 std::int64_t NumberOrZero(std::string_view text) {
-    return ParseInteger(text).value_or(0);
+    return snipora::ReadInteger(snipora::Trim(text, " ")).value_or(0);
 }
 
 // A tens digit of minutes or seconds: kept below 6, otherwise 5.

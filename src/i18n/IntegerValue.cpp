@@ -1,41 +1,39 @@
 #include "i18n/IntegerValue.h"
 
-#include <charconv>
+#include "base/IntegerText.h"
+
 #include <limits>
 
 namespace snipora {
 
 std::optional<std::int32_t> ParseIntegerValue(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
+    const bool negative = text.starts_with('-');
+    std::string_view digits = negative || text.starts_with('+') ? text.substr(1) : text;
     int base = 10;
-    if (text.starts_with('$')) {
-        text.remove_prefix(1);
+    if (digits.starts_with('$')) {
+        digits.remove_prefix(1);
         base = 16;
-    } else if (text.starts_with("0x") || text.starts_with("0X")) {
-        text.remove_prefix(2);
+    } else if (digits.starts_with("0x") || digits.starts_with("0X")) {
+        digits.remove_prefix(2);
         base = 16;
     }
-    // Unsigned digits only: a second sign or a blank makes the whole text no number.
-    std::uint64_t magnitude = 0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    // Unsigned digits only: a second sign makes the whole text no number.
+    if (digits.starts_with('+') || digits.starts_with('-'))
+        return std::nullopt;
+    const std::optional<std::int64_t> magnitude = ReadInteger(digits, base);
+    if (!magnitude)
         return std::nullopt;
     if (base == 16) {
-        if (magnitude > std::numeric_limits<std::uint32_t>::max())
+        if (*magnitude > std::numeric_limits<std::uint32_t>::max())
             return std::nullopt;
-        const auto bits = static_cast<std::uint32_t>(magnitude);
+        const auto bits = static_cast<std::uint32_t>(*magnitude);
         return static_cast<std::int32_t>(negative ? 0u - bits : bits);
     }
-    const std::uint64_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
-    if (magnitude > limit)
+    const std::int64_t value = negative ? -*magnitude : *magnitude;
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
-    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude)
-                                              : static_cast<std::int64_t>(magnitude));
+    return static_cast<std::int32_t>(value);
 }
 
 } // namespace snipora

@@ -25,7 +25,7 @@ QString TrimControls(const QString& text) {
 }
 
 QString FromFile(const std::string& bytes) {
-    return QString::fromStdString(AnsiCodePage::ToUtf8(bytes));
+    return QString::fromStdString(snipora::AnsiCodePage::ToUtf8(bytes));
 }
 
 // The properties the program's own control classes declare, as language files may set
@@ -99,8 +99,8 @@ void ApplyLanguageFile(QObject& form, const std::string& languageFile) {
     using namespace snipora;
     const std::string section = form.objectName().toStdString();
     try {
-        for (const std::string& key : Profile::ReadSectionKeys(languageFile, section)) {
-            const std::string value = Profile::ReadString(languageFile, section, key, "");
+        for (const std::string& key : snipora::Profile::ReadSectionKeys(languageFile, section)) {
+            const std::string value = snipora::Profile::ReadString(languageFile, section, key, "");
             const QStringList parts = SplitAtFirst(FromFile(key + "=" + value), "=");
             const QString keyPart = TrimControls(parts.value(1));
             const qsizetype dot = keyPart.indexOf(QLatin1Char('.'));

@@ -50,7 +50,7 @@ std::string SettingsFilePath(const std::string& appDir) {
 
 void LoadLanguageSetting(const std::string& appDir) {
     const std::string text =
-        Profile::ReadString(snipora::SettingsFilePath(appDir), "LANGUAGE", "Default", "");
+        snipora::Profile::ReadString(snipora::SettingsFilePath(appDir), "LANGUAGE", "Default", "");
     const std::int32_t value = snipora::ParseIntegerValue(text).value_or(7);
     LanguageIndex = static_cast<std::uint8_t>(value < 0 ? 0 : value > 7 ? 7 : value);
 }
@@ -60,7 +60,7 @@ void SaveLanguageSetting(const std::string& appDir) {
     // The configuration folder may not exist yet; a failure shows in the write below.
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    if (!Profile::WriteString(path, "LANGUAGE", "Default", std::to_string(LanguageIndex)))
+    if (!snipora::Profile::WriteString(path, "LANGUAGE", "Default", std::to_string(LanguageIndex)))
         throw std::runtime_error("Unable to write to " + path);
 }
 

@@ -13,8 +13,8 @@ namespace snipora {
 
 TMessageSet ReadMessageSet(const std::string& languageFile) {
     const auto read = [&](const char* key, const char* fallback = "") {
-        const std::string text = Profile::ReadString(languageFile, "Messages", key, "");
-        return text.empty() ? std::string(fallback) : AnsiCodePage::ToUtf8(text);
+        const std::string text = snipora::Profile::ReadString(languageFile, "Messages", key, "");
+        return text.empty() ? std::string(fallback) : snipora::AnsiCodePage::ToUtf8(text);
     };
     TMessageSet set;
     set.Ms_Opening = read("Ms_Opening");

@@ -22,7 +22,7 @@ std::string ReadFile(const char* path) {
 
 std::string SystemWideLocaleName() {
     for (const char* path : {"/etc/locale.conf", "/etc/default/locale"}) {
-        std::string name = AnsiCodePage::LocaleFromSettings(ReadFile(path));
+        std::string name = snipora::AnsiCodePage::LocaleFromSettings(ReadFile(path));
         if (!name.empty())
             return name;
     }

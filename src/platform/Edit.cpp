@@ -12,7 +12,7 @@
 namespace {
 
 std::size_t AnsiBytes(const QString& text) {
-    return AnsiCodePage::FromUtf8(text.toStdString()).size();
+    return snipora::AnsiCodePage::FromUtf8(text.toStdString()).size();
 }
 
 // Keeps the text within a byte count: what was just typed or pasted lies before the caret, so

@@ -2,9 +2,9 @@
 
 #include "engine/FrameIndex.h"
 #include "engine/SourceFile.h"
-#include "player/AudioOutput.h"
 #include "player/Mp3Decoder.h"
 #include "player/Playback.h"
+#include "player/SdlAudioSink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 namespace {
 
 // Equal stamps mean the same file on disk, unchanged since it was indexed.
-std::string FileStamp(const SourceFile& file) {
+std::string FileStamp(const snipora::SourceFile& file) {
     struct stat st {};
     ::fstat(file.Descriptor(), &st);
     return std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' +
@@ -27,19 +27,21 @@ std::string FileStamp(const SourceFile& file) {
 } // namespace
 
 struct TMediaPlayer::Impl {
+    explicit Impl(std::shared_ptr<snipora::AudioSink> output) : sink(std::move(output)) {}
+
+    std::shared_ptr<snipora::AudioSink> sink;
     std::string fileName;
     // Kept after Close: every play request reopens the file, and an unchanged file need not
     // be walked again.
     std::string indexedStamp;
-    std::shared_ptr<const FrameIndex> index;
+    std::shared_ptr<const snipora::FrameIndex> index;
 
     bool open = false;
     double positionMs = 0.0;
     bool seekRefused = false;
     std::optional<double> endPosMs;
 
-    std::optional<AudioSubsystem> audio;
-    std::unique_ptr<Playback> playback;
+    std::unique_ptr<snipora::Playback> playback;
 
     bool Playing() const { return playback && !playback->Finished(); }
 
@@ -51,17 +53,21 @@ struct TMediaPlayer::Impl {
         playback.reset();
     }
 
-    void Index(SourceFile& file) {
+    void Index(snipora::SourceFile& file) {
         const std::string stamp = FileStamp(file);
         if (index && indexedStamp == stamp)
             return;
         index.reset();
-        index = std::make_shared<const FrameIndex>(IndexMediaSource(file, fileName));
+        index =
+            std::make_shared<const snipora::FrameIndex>(snipora::IndexMediaSource(file, fileName));
         indexedStamp = stamp;
     }
 };
 
-TMediaPlayer::TMediaPlayer() : impl(std::make_unique<Impl>()) {}
+TMediaPlayer::TMediaPlayer() : TMediaPlayer(std::make_shared<snipora::SdlAudioSink>()) {}
+
+TMediaPlayer::TMediaPlayer(std::shared_ptr<snipora::AudioSink> sink)
+    : impl(std::make_unique<Impl>(std::move(sink))) {}
 
 TMediaPlayer::~TMediaPlayer() {
     Close();
@@ -73,7 +79,7 @@ void TMediaPlayer::SetFileName(const std::string& fileName) {
 
 void TMediaPlayer::Open() {
     Close();
-    impl->Index(*OpenMediaSource(impl->fileName));
+    impl->Index(*snipora::OpenMediaSource(impl->fileName));
     impl->open = true;
 }
 
@@ -112,16 +118,16 @@ void TMediaPlayer::Play() {
     impl->Halt();
     if (impl->seekRefused || endMs <= impl->positionMs)
         return;
-    if (!impl->audio)
-        impl->audio.emplace();
-    auto decoder = std::make_unique<Mp3Decoder>(OpenMediaSource(impl->fileName), impl->index);
+    auto decoder = std::make_unique<snipora::Mp3Decoder>(snipora::OpenMediaSource(impl->fileName),
+                                                         impl->index);
     try {
         if (!decoder->Seek(impl->positionMs))
             return;
     } catch (const std::system_error& e) {
         throw EMCIDeviceError(e.what());
     }
-    impl->playback = std::make_unique<Playback>(std::move(decoder), impl->positionMs, endMs);
+    impl->playback = std::make_unique<snipora::Playback>(std::move(decoder), impl->positionMs,
+                                                         endMs, *impl->sink);
 }
 
 TMPModes TMediaPlayer::Mode() const {

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "engine/MediaPlayerInterface.h"
+#include "player/AudioSink.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 // Plays one MP3 file. Open analyses the file without touching the sound system; Play opens the
-// audio device and returns at once while the sound runs on SDL's audio thread.
-class TMediaPlayer final : public IMediaPlayer {
+// audio sink and returns at once while the sound runs on the sink's thread.
+class TMediaPlayer final : public snipora::IMediaPlayer {
 public:
+    // Sounds through SDL.
     TMediaPlayer();
+    explicit TMediaPlayer(std::shared_ptr<snipora::AudioSink> sink);
     ~TMediaPlayer() override;
     TMediaPlayer(const TMediaPlayer&) = delete;
     TMediaPlayer& operator=(const TMediaPlayer&) = delete;

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <system_error>
 
+namespace snipora {
+
 namespace {
 
 constexpr int Channels = 2;
@@ -132,3 +134,5 @@ void Mp3Decoder::Decode(const AudioFrame& frame, bool keep) {
         pending.resize(before + silent * Channels, 0);
     }
 }
+
+} // namespace snipora

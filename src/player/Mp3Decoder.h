@@ -10,6 +10,8 @@
 
 struct mpg123_handle_struct;
 
+namespace snipora {
+
 // Decodes the audio frames of one file to interleaved 16-bit stereo at the rate of its first
 // frame, from any instant on. Every audio frame yields its own duration of sound, silence when
 // it cannot be decoded, so the sound keeps to the timeline the clip writer counts.
@@ -40,3 +42,5 @@ private:
     std::vector<std::int16_t> pending;
     std::size_t pendingRead = 0;
 };
+
+} // namespace snipora

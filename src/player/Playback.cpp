@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+namespace snipora {
+
 namespace {
 constexpr int Channels = 2;
 }
 
-Playback::Playback(std::unique_ptr<Mp3Decoder> source, double from, double to)
-    : decoder(std::move(source)), fromMs(from), rate(decoder->Rate()),
+Playback::Playback(std::unique_ptr<Mp3Decoder> source, double from, double to, AudioSink& output)
+    : decoder(std::move(source)), sink(output), fromMs(from), rate(decoder->Rate()),
       framesLeft(std::max<std::int64_t>(std::llround((to - from) * rate / 1000.0), 0)) {
-    output = std::make_unique<AudioOutput>(
-        decoder->Rate(), [this](std::int16_t* dst, int count) { Render(dst, count); });
-    output->Start();
+    sink.Open(decoder->Rate(), [this](std::int16_t* dst, int count) { Render(dst, count); });
+    sink.Start();
+}
+
+Playback::~Playback() {
+    sink.Close();
 }
 
 void Playback::Render(std::int16_t* dst, int frameCount) {
@@ -29,7 +34,7 @@ void Playback::Render(std::int16_t* dst, int frameCount) {
     if (bufferAskedAt)
         framesBefore += framesInBuffer;
     framesInBuffer = sound;
-    bufferAskedAt = Clock::now();
+    bufferAskedAt = sink.Now();
     // The device asks for a buffer when the one before has sounded.
     finished = sound == 0 && framesLeft == 0;
 }
@@ -38,7 +43,7 @@ double Playback::PositionMs() const {
     const std::lock_guard lock(mutex);
     double frames = static_cast<double>(framesBefore);
     if (bufferAskedAt) {
-        const double elapsed = std::chrono::duration<double>(Clock::now() - *bufferAskedAt).count();
+        const double elapsed = std::chrono::duration<double>(sink.Now() - *bufferAskedAt).count();
         frames += std::min(elapsed * rate, static_cast<double>(framesInBuffer));
     }
     return fromMs + frames * 1000.0 / rate;
@@ -48,3 +53,5 @@ bool Playback::Finished() const {
     const std::lock_guard lock(mutex);
     return finished;
 }
+
+} // namespace snipora

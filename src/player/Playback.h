@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/AudioOutput.h"
+#include "player/AudioSink.h"
 #include "player/Mp3Decoder.h"
 
 #include <chrono>
@@ -9,13 +9,18 @@
 #include <mutex>
 #include <optional>
 
-// One run of sound from one instant of a file to another, on an audio device of its own.
-// The decoder belongs to SDL's audio thread from the start on; the device is closed, and with
-// it that thread's use of the decoder ended, before the decoder goes.
+namespace snipora {
+
+// One run of sound from one instant of a file to another, through an audio sink that it opens
+// and closes. The decoder belongs to the sink's thread from the start on; the sink is closed,
+// and with it that thread's use of the decoder ended, before the decoder goes.
 class Playback {
 public:
-    // The decoder stands at fromMs. Raises EMCIDeviceError when no audio output can be opened.
-    Playback(std::unique_ptr<Mp3Decoder> decoder, double fromMs, double toMs);
+    // The decoder stands at fromMs. Raises EMCIDeviceError when the sink cannot be opened.
+    Playback(std::unique_ptr<Mp3Decoder> decoder, double fromMs, double toMs, AudioSink& sink);
+    ~Playback();
+    Playback(const Playback&) = delete;
+    Playback& operator=(const Playback&) = delete;
 
     // The instant being heard, in milliseconds of the file.
     double PositionMs() const;
@@ -23,10 +28,11 @@ public:
     bool Finished() const;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using Clock = AudioSink::Clock;
     void Render(std::int16_t* dst, int frameCount);
 
     std::unique_ptr<Mp3Decoder> decoder;
+    AudioSink& sink;
     const double fromMs;
     const double rate;
     std::int64_t framesLeft;
@@ -38,6 +44,6 @@ private:
     int framesInBuffer = 0;
     std::optional<Clock::time_point> bufferAskedAt;
     bool finished = false;
-
-    std::unique_ptr<AudioOutput> output;
 };
+
+} // namespace snipora

@@ -17,7 +17,7 @@ namespace {
 const QString ZeroTime = QStringLiteral("000:00:00.000");
 
 void ShowTagFields(TFrmVE3Zezeva& form, const TId3v1Tag& tag) {
-    const TTagFieldTexts fields = TagFieldTexts(tag);
+    const snipora::TTagFieldTexts fields = snipora::TagFieldTexts(tag);
     form.RzEdit1->SetText(QString::fromStdString(fields.Title));
     form.RzEdit2->SetText(QString::fromStdString(fields.Artist));
     form.RzEdit3->SetText(QString::fromStdString(fields.Album));

@@ -12,8 +12,8 @@
 
 namespace {
 
-TTagFieldTexts TagFieldsOf(const TFrmVE3Zezeva& form) {
-    TTagFieldTexts fields;
+snipora::TTagFieldTexts TagFieldsOf(const TFrmVE3Zezeva& form) {
+    snipora::TTagFieldTexts fields;
     fields.Title = form.RzEdit1->Text().toStdString();
     fields.Artist = form.RzEdit2->Text().toStdString();
     fields.Album = form.RzEdit3->Text().toStdString();
@@ -43,7 +43,7 @@ bool TFrmVE3Zezeva::AgreeToUnheldTagText() {
                                                    {RzEdit6, Label6},
                                                    {RzEdit7, Label7}};
     for (const auto& [edit, label] : fields) {
-        if (AnsiCodePage::CanHold(edit->Text().toStdString()))
+        if (snipora::AnsiCodePage::CanHold(edit->Text().toStdString()))
             continue;
         const QString question =
             QString(Ms_TextNotInCodePage).replace(QStringLiteral("%s"), FieldName(*label));
@@ -82,7 +82,7 @@ void TFrmVE3Zezeva::BtnSaveMp3Click(QObject*) {
     try {
         // Nothing plays on while the window is busy writing the clip.
         Mp3Engine->Stop();
-        const TId3v1Tag tag = BuildId3v1Tag(RzCheckBox1->isChecked(), TagFieldsOf(*this));
+        const TId3v1Tag tag = snipora::BuildId3v1Tag(RzCheckBox1->isChecked(), TagFieldsOf(*this));
         std::int64_t bytesWritten = 0;
         std::int64_t clipMs = 0;
         saved = Mp3Engine->SaveClip(

@@ -1,13 +1,14 @@
 #include "ui/StartOptions.h"
 
 #include "base/AnsiCodePage.h"
+#include "base/AsciiText.h"
 #include "base/IntegerText.h"
 
 namespace snipora {
 namespace {
 
 int CodePageArgument(const std::string& text) {
-    const auto number = ParseInteger(text);
+    const auto number = ReadInteger(Trim(text, " "));
     if (!number || *number < 0 || *number > 65535 ||
         !AnsiCodePage::IsAnsiCodePage(static_cast<int>(*number)))
         throw TStartOptionError("--codepage: not a Windows ANSI code page: " + text);

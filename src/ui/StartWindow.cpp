@@ -11,7 +11,7 @@ namespace snipora {
 
 void StartWindow(TFrmVE3Zezeva& form, const TStartOptions& options) {
     if (options.CodePage)
-        AnsiCodePage::Select(options.CodePage);
+        snipora::AnsiCodePage::Select(options.CodePage);
     if (options.File.empty())
         return;
     // An absolute path, as the Open dialog gives, so the save's name check compares like

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace snipora;
+
 namespace {
 
 TEST(AnsiCodePageChoice, FollowsTheLocaleAsWindowsDoes) {

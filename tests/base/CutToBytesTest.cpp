@@ -1,21 +1,17 @@
 #include "base/CutToBytes.h"
 
 #include "base/AnsiCodePage.h"
+#include "support/DoubleByteText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+using namespace snipora;
+
 namespace {
 
-const std::string Zhong = "\xD6\xD0"; // 中 in code page 936; its second byte is also a lead byte
-
-std::string Repeat(const std::string& text, int times) {
-    std::string result;
-    for (int i = 0; i < times; ++i)
-        result += text;
-    return result;
-}
+const std::string& Zhong = ZhongAnsi;
 
 TEST(CutToBytes, NeverSplitsADoubleByteCharacter) {
     AnsiCodePage::ScopedSelection chinese(936);
@@ -32,8 +28,7 @@ TEST(CutToBytes, NeverSplitsADoubleByteCharacter) {
                  // Byte 2 is a trail byte that looks like a lead byte: nothing to cut.
                  {Zhong + Zhong, 2, Zhong},
                  {Zhong + "x", 2, Zhong},
-                 // 31 bytes whose 30th byte starts a character keep 29.
-                 {"a" + Repeat(Zhong, 15), 30, "a" + Repeat(Zhong, 14)},
+                 {OverlongTitleAnsi, 30, OverlongTitleCutAnsi},
                  // A lone lead byte at the very end is kept when it fits.
                  {"ab\x81", 30, "ab\x81"}};
     for (const auto& c : cases)

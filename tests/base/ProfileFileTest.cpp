@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+using namespace snipora;
+
 namespace {
 
 struct ReadCase {
@@ -25,8 +27,8 @@ class ProfileRead : public testing::TestWithParam<ReadCase> {};
 TEST_P(ProfileRead, FindsTheValueAsWindowsWould) {
     const ReadCase& c = GetParam();
     TempFolder folder;
-    const std::string path = folder.File("test.ini");
-    WriteBytes(path, c.file);
+    const std::string path = folder / "test.ini";
+    WriteFile(path, c.file);
     EXPECT_EQ(Profile::ReadString(path, c.section, c.key, "<fallback>"), c.expected);
 }
 
@@ -58,9 +60,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileRead, testing::ValuesIn(readCases),
 
 TEST(ProfileReadLimits, LongValuesAreCutAt2047Characters) {
     TempFolder folder;
-    const std::string path = folder.File("test.ini");
+    const std::string path = folder / "test.ini";
     const std::string longText(3000, 'x');
-    WriteBytes(path, "[s]\nplain=" + longText + "\nquoted=\"" + std::string(2047, 'q') + "\"\n");
+    WriteFile(path, "[s]\nplain=" + longText + "\nquoted=\"" + std::string(2047, 'q') + "\"\n");
 
     EXPECT_EQ(Profile::ReadString(path, "s", "plain", ""), std::string(2047, 'x'));
     EXPECT_EQ(Profile::ReadString(path, "s", "quoted", ""), std::string(2047, 'q'));
@@ -68,16 +70,16 @@ TEST(ProfileReadLimits, LongValuesAreCutAt2047Characters) {
 
 TEST(ProfileReadLimits, MissingOrUnreadableFileGivesFallback) {
     TempFolder folder;
-    EXPECT_EQ(Profile::ReadString(folder.File("absent.ini"), "s", "k", "7"), "7");
+    EXPECT_EQ(Profile::ReadString(folder / "absent.ini", "s", "k", "7"), "7");
     EXPECT_EQ(Profile::ReadString(folder.Path(), "s", "k", "7"), "7");
-    EXPECT_TRUE(Profile::ReadSectionKeys(folder.File("absent.ini"), "s").empty());
+    EXPECT_TRUE(Profile::ReadSectionKeys(folder / "absent.ini", "s").empty());
 }
 
 TEST(ProfileSectionKeys, ListsEachKeyOnceInFileOrder) {
     TempFolder folder;
-    const std::string path = folder.File("test.ini");
-    WriteBytes(path, "[t]\nz=0\n[S]\r\nLabel3.Caption=a\r\n;c=2\r\n.Caption=b\r\n"
-                     "label3.caption=c\r\nnoequals\r\n[t]\r\ny=1\r\n");
+    const std::string path = folder / "test.ini";
+    WriteFile(path, "[t]\nz=0\n[S]\r\nLabel3.Caption=a\r\n;c=2\r\n.Caption=b\r\n"
+                    "label3.caption=c\r\nnoequals\r\n[t]\r\ny=1\r\n");
 
     EXPECT_EQ(Profile::ReadSectionKeys(path, "s"),
               (std::vector<std::string>{"Label3.Caption", ".Caption"}));
@@ -99,11 +101,11 @@ class ProfileWrite : public testing::TestWithParam<WriteCase> {};
 TEST_P(ProfileWrite, ChangesOneEntryAndKeepsEveryOtherByte) {
     const WriteCase& c = GetParam();
     TempFolder folder;
-    const std::string path = folder.File("test.ini");
-    WriteBytes(path, c.before);
+    const std::string path = folder / "test.ini";
+    WriteFile(path, c.before);
 
     ASSERT_TRUE(Profile::WriteString(path, "LANGUAGE", "Default", "0"));
-    EXPECT_EQ(ReadBytes(path), c.after);
+    EXPECT_EQ(ReadText(path), c.after);
     EXPECT_EQ(Profile::ReadString(path, "LANGUAGE", "Default", ""), "0");
 }
 
@@ -131,23 +133,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileWrite, testing::ValuesIn(writeCases),
 
 TEST(ProfileWriteFile, CreatesMissingFile) {
     TempFolder folder;
-    const std::string path = folder.File("Snipora.ini");
+    const std::string path = folder / "Snipora.ini";
     ASSERT_TRUE(Profile::WriteString(path, "LANGUAGE", "Default", "4"));
-    EXPECT_EQ(ReadBytes(path), "[LANGUAGE]\nDefault=4\n");
+    EXPECT_EQ(ReadText(path), "[LANGUAGE]\nDefault=4\n");
 }
 
 TEST(ProfileWriteFile, KeepsPermissionsAndLinks) {
     TempFolder folder;
-    const std::string target = folder.File("real.ini");
-    const std::string link = folder.File("link.ini");
-    WriteBytes(target, "[LANGUAGE]\nDefault=1\n");
+    const std::string target = folder / "real.ini";
+    const std::string link = folder / "link.ini";
+    WriteFile(target, "[LANGUAGE]\nDefault=1\n");
     chmod(target.c_str(), 0640);
     std::filesystem::create_symlink(target, link);
 
     ASSERT_TRUE(Profile::WriteString(link, "LANGUAGE", "Default", "2"));
 
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadBytes(target), "[LANGUAGE]\nDefault=2\n");
+    EXPECT_EQ(ReadText(target), "[LANGUAGE]\nDefault=2\n");
     struct stat info;
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -155,8 +157,8 @@ TEST(ProfileWriteFile, KeepsPermissionsAndLinks) {
 
 TEST(ProfileWriteFile, FailuresReturnFalseAndLeaveFilesAlone) {
     TempFolder folder;
-    const std::string existing = folder.File("test.ini");
-    WriteBytes(existing, "[LANGUAGE]\nDefault=1\n");
+    const std::string existing = folder / "test.ini";
+    WriteFile(existing, "[LANGUAGE]\nDefault=1\n");
 
     // A plain file where a folder should be cannot be written through, not even by root.
     EXPECT_FALSE(Profile::WriteString(existing + "/Snipora.ini", "LANGUAGE", "Default", "0"));
@@ -166,7 +168,7 @@ TEST(ProfileWriteFile, FailuresReturnFalseAndLeaveFilesAlone) {
     chmod(existing.c_str(), 0444);
     EXPECT_FALSE(Profile::WriteString(existing, "LANGUAGE", "Default", "0")) << "read-only file";
 
-    EXPECT_EQ(ReadBytes(existing), "[LANGUAGE]\nDefault=1\n");
+    EXPECT_EQ(ReadText(existing), "[LANGUAGE]\nDefault=1\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1)

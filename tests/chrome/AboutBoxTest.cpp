@@ -171,10 +171,10 @@ private slots:
         QFETCH(int, index);
         TAboutFixture fixture;
         TempFolder program;
-        std::filesystem::create_directory(program.File("Languages"));
+        std::filesystem::create_directory(program / "Languages");
         for (const char* language : {"English", "German"})
-            WriteBytes(program.File("Languages/") + language + ".isl",
-                       "[FrmAbout]\r\nBtnOk.Caption=&Gut\r\n");
+            WriteFile(program / "Languages/" + language + ".isl",
+                      "[FrmAbout]\r\nBtnOk.Caption=&Gut\r\n");
         const std::string savedAppDir = AppDir;
         AppDir = program.Path();
         UseBuiltInTexts = false;

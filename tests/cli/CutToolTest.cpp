@@ -1,5 +1,7 @@
 // Runs the built snipora-cut on small files made here and checks what a script would see:
 // exit status, messages, and the clip's bytes.
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -7,8 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,36 +20,17 @@ namespace {
 constexpr std::size_t FrameBytes = 417;
 constexpr int SourceFrames = 100;
 
-std::string Frame(int index) {
-    std::string frame(FrameBytes, '\0');
-    frame.replace(0, 4, "\xFF\xFB\x90\x44");
-    frame.back() = static_cast<char>(index); // tells the frames apart in a clip
-    return frame;
-}
-
+// Each frame filled with its index, so a clip shows which frames it took.
 std::string Frames(int first, int count) {
-    std::string frames;
-    for (int i = first; i < first + count; ++i)
-        frames += Frame(i);
-    return frames;
+    return AsText(::Frames(Mpeg1At44k, count, first));
 }
 
 std::string Id3v1(const std::string& title, std::uint8_t track, std::uint8_t genre) {
-    std::string tag(128, '\0');
-    tag.replace(0, 3, "TAG");
-    tag.replace(3, title.size(), title);
-    tag[126] = static_cast<char>(track);
-    tag[127] = static_cast<char>(genre);
-    return tag;
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    Id3v1Texts texts;
+    texts.Title = title;
+    texts.Track = track;
+    texts.Genre = genre;
+    return AsText(Id3v1Tag(texts));
 }
 
 std::string Quoted(const std::string& arg) {
@@ -68,34 +49,27 @@ struct Outcome {
 class CutTool : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(testing::TempDir()) /
-              ("snipora-cut-" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         source = Frames(0, SourceFrames);
-        WriteAll(dir / "song.mp3", source + Id3v1("Song", 3, 17));
-        WriteAll(dir / "notes.txt", "these are not MP3 frames\n");
+        WriteFile(dir / "song.mp3", source + Id3v1("Song", 3, 17));
+        WriteFile(dir / "notes.txt", "these are not MP3 frames\n");
         fs::create_symlink("song.mp3", dir / "link.mp3");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     Outcome Cut(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
         std::string command = Quoted(SNIPORA_CUT);
         for (const std::string& arg : args)
             command += " " + Quoted(arg);
-        fs::path out = dir / "stdout", err = dir / "stderr";
-        command += " >" + Quoted(stdoutTo.empty() ? out.string() : stdoutTo) + " 2>" +
-                   Quoted(err.string());
+        const std::string out = dir / "stdout", err = dir / "stderr";
+        command += " >" + Quoted(stdoutTo.empty() ? out : stdoutTo) + " 2>" + Quoted(err);
         int raw = std::system(command.c_str());
-        Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(out), ReadAll(err)};
+        Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
         fs::remove(out);
         return run;
     }
 
-    std::string In(const char* name) const { return (dir / name).string(); }
+    std::string In(const char* name) const { return dir / name; }
 
-    fs::path dir;
+    TempFolder dir;
     std::string source;
 };
 
@@ -117,7 +91,7 @@ TEST_F(CutTool, ExitStatusAndMessageForEachOutcome) {
         {{In("song.mp3"), In("no-such-folder/clip.mp3")}, 1, "", "clip.mp3: cannot be created"},
         {{In("song.mp3"), In("song.mp3")}, 1, "", "is the input file"},
         {{In("song.mp3"), In("link.mp3")}, 1, "", "is the input file"},
-        {{In("song.mp3"), dir.string()}, 1, "", "is a folder"},
+        {{In("song.mp3"), dir.Path()}, 1, "", "is a folder"},
         {{"--info", In("missing.mp3")}, 3, "", "missing.mp3"},
         {{In("missing.mp3"), In("clip.mp3")}, 3, "", "missing.mp3"},
     };
@@ -130,7 +104,7 @@ TEST_F(CutTool, ExitStatusAndMessageForEachOutcome) {
         EXPECT_NE(run.out.find(c.out), std::string::npos) << joined << "\n" << run.out;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << joined << "\n" << run.err;
         EXPECT_FALSE(fs::exists(dir / "clip.mp3")) << joined;
-        EXPECT_EQ(ReadAll(dir / "song.mp3"), source + Id3v1("Song", 3, 17)) << joined;
+        EXPECT_EQ(ReadText(dir / "song.mp3"), source + Id3v1("Song", 3, 17)) << joined;
     }
 }
 
@@ -162,13 +136,13 @@ TEST_F(CutTool, ClipHoldsTheWholeFramesThatCoverTheRange) {
         {{}, 0, SourceFrames, "2612 ms"},
     };
     for (const Case& c : cases) {
-        WriteAll(dir / "clip.mp3", std::string(100000, 'x')); // replaced, not appended to
+        WriteFile(dir / "clip.mp3", std::string(100000, 'x')); // replaced, not appended to
         std::vector<std::string> args = c.times;
         args.insert(args.end(), {In("song.mp3"), In("clip.mp3")});
         Outcome run = Cut(args);
         std::string label = c.times.empty() ? "whole file" : c.times[1];
         EXPECT_EQ(run.status, 0) << label << "\n" << run.err;
-        EXPECT_TRUE(ReadAll(dir / "clip.mp3") == Frames(c.firstFrame, c.frames)) << label;
+        EXPECT_TRUE(ReadText(dir / "clip.mp3") == Frames(c.firstFrame, c.frames)) << label;
         std::string bytes = std::to_string(c.frames * FrameBytes) + " bytes of audio, ";
         EXPECT_NE(run.out.find(bytes + c.clipMs), std::string::npos) << label << "\n" << run.out;
     }
@@ -183,10 +157,10 @@ TEST_F(CutTool, TagOptionsGiveTheClipAnId3v1Tag) {
     std::string tag = Id3v1(forty.substr(0, 30), 5, 17);
     tag.replace(93, 4, "1999");
     tag.replace(97, 28, forty.substr(0, 28));
-    EXPECT_TRUE(ReadAll(dir / "clip.mp3") == Frames(0, 2) + tag);
+    EXPECT_TRUE(ReadText(dir / "clip.mp3") == Frames(0, 2) + tag);
 
     run = Cut({"--end", "50", "--year", "", In("song.mp3"), In("clip.mp3")});
-    EXPECT_TRUE(ReadAll(dir / "clip.mp3") == Frames(0, 2) + Id3v1("", 0, 255));
+    EXPECT_TRUE(ReadText(dir / "clip.mp3") == Frames(0, 2) + Id3v1("", 0, 255));
 }
 
 TEST_F(CutTool, XingAndExactCutsSayWhatTheyWrote) {
@@ -225,7 +199,7 @@ TEST_F(CutTool, XingClipKeepsItsTagAfterTheFrames) {
     Outcome run =
         Cut({"--xing", "--end", "100", "--title", "Part", In("song.mp3"), In("clip.mp3")});
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string clip = ReadAll(dir / "clip.mp3");
+    const std::string clip = ReadText(dir / "clip.mp3");
     ASSERT_EQ(clip.size(), FrameBytes + 4 * FrameBytes + 128);
     EXPECT_EQ(clip.substr(36, 4), "Info");
     EXPECT_TRUE(clip.substr(FrameBytes, 4 * FrameBytes) == Frames(0, 4));
@@ -233,8 +207,8 @@ TEST_F(CutTool, XingClipKeepsItsTagAfterTheFrames) {
 }
 
 TEST_F(CutTool, ExactCutOfLayerTwoIsAUsageError) {
-    WriteAll(dir / "song.mp2",
-             std::string(4, '\0').replace(0, 4, "\xFF\xFD\x94\x44") + std::string(500, '\0'));
+    WriteFile(dir / "song.mp2",
+              std::string(4, '\0').replace(0, 4, "\xFF\xFD\x94\x44") + std::string(500, '\0'));
     Outcome run = Cut({"--exact", In("song.mp2"), In("clip.mp3")});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("Layer III streams only; this one is Layer 2"), std::string::npos)

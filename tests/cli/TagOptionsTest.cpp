@@ -1,11 +1,15 @@
 #include "cli/TagOptions.h"
 #include "base/AnsiCodePage.h"
 #include "cli/UsageError.h"
+#include "support/DoubleByteText.h"
+#include "support/TagFieldBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+using namespace snipora;
 
 namespace {
 
@@ -30,14 +34,6 @@ TEST(ParseGenre, TakesANumberOrANameInAnyCase) {
         EXPECT_EQ(ParseGenre(text), genre) << text;
     for (const char* text : {"256", "-1", "Rocks", "", " Rock"})
         EXPECT_THROW(ParseGenre(text), UsageError) << text;
-}
-
-std::string Field(const char* field, std::size_t width) {
-    return std::string(field, width);
-}
-std::string Padded(std::string text, std::size_t width) {
-    text.resize(width, '\0');
-    return text;
 }
 
 TEST(BuildTag, NoTagOptionLeavesTheRecordZero) {
@@ -83,18 +79,13 @@ TEST(BuildTag, CutsTextsToTheirFieldsAndTheCommentTo28WithATrack) {
 TEST(BuildTag, StoresTextsInTheAnsiCodePageWithoutSplittingACharacter) {
     TagOptions options;
     options.Artist = "Caf\xC3\xA9 \xE2\x82\xAC"; // "Café €"
-    options.Title = "a";
-    for (int i = 0; i < 15; ++i)
-        *options.Title += "\xE4\xB8\xAD"; // U+4E2D, two bytes in code page 936
+    options.Title = OverlongTitleUtf8;
     {
         AnsiCodePage::ScopedSelection western(1252);
         EXPECT_EQ(Field(BuildTag(options).Artist, 30), Padded("Caf\xE9 \x80", 30));
     }
     AnsiCodePage::ScopedSelection chinese(936);
-    std::string title = "a";
-    for (int i = 0; i < 14; ++i)
-        title += "\xD6\xD0";
-    EXPECT_EQ(Field(BuildTag(options).Title, 30), Padded(title, 30)); // 31 bytes cut to 29
+    EXPECT_EQ(Field(BuildTag(options).Title, 30), Padded(OverlongTitleCutAnsi, 30));
 }
 
 } // namespace

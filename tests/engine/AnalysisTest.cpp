@@ -1,5 +1,5 @@
 #include "engine/OrvoMp3.h"
-#include "support/StreamBuilder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ protected:
         return engine.Info;
     }
 
-    TempDir dir;
+    TempFolder dir;
     TOrvoMP3 engine;
 };
 
@@ -160,7 +160,7 @@ TEST_F(Analysis, UnreadableFileRaisesAFileErrorNamingIt) {
         const char* reason;
     } cases[] = {
         {dir / "missing.mp3", "No such file or directory"},
-        {dir.path.string(), "Is a directory"},
+        {dir.Path(), "Is a directory"},
         {dir / "pipe.mp3", "No such device"},
     };
     for (const auto& c : cases) {

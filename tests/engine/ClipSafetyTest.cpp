@@ -1,5 +1,5 @@
 #include "engine/OrvoMp3.h"
-#include "support/StreamBuilder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +37,13 @@ protected:
     std::string Source() const { return dir / "source.mp3"; }
     std::vector<std::string> FolderEntries() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path))
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    TempDir dir;
+    TempFolder dir;
     const Bytes source = Frames(Mpeg1At44k, 300);
     TOrvoMP3 engine;
     std::int64_t bytesWritten = 0;
@@ -158,7 +158,7 @@ TEST(CutOffFrame, EndsTheAudio) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        TempFolder dir;
         TOrvoMP3 engine(WriteFile(dir / "source.mp3", c.source));
         EXPECT_EQ(engine.Info.Duration, 78);
         std::int64_t bytesWritten = 0, clipMs = 0;

@@ -1,5 +1,5 @@
 #include "engine/OrvoMp3.h"
-#include "support/StreamBuilder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ protected:
 
     std::string Out() const { return dir / "clip.mp3"; }
 
-    TempDir dir;
+    TempFolder dir;
     TOrvoMP3 engine;
     Bytes source;
     std::int64_t bytesWritten = -1;

@@ -3,7 +3,7 @@
 #include "engine/MpegFrame.h"
 #include "engine/OrvoMp3.h"
 #include "support/GaplessDecoder.h"
-#include "support/StreamBuilder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +135,7 @@ protected:
     }
 
     GaplessAudio source;
-    TempDir dir;
+    TempFolder dir;
 };
 
 TEST_P(RealFileCut, ExactClipPlaysTheSourceSamplesOfItsRange) {
@@ -227,7 +227,7 @@ TEST_P(RealFileCut, WholeXingClipPlaysLikeTheSource) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, RealFileCut, testing::ValuesIn(Fixtures));
 
 TEST(ExactCutRefusal, LayerTwoIsAUsageError) {
-    TempDir dir;
+    TempFolder dir;
     const HeaderedClipRequest request =
         ExactRequest(Data("twolame-layer2-48k.mp2"), dir / "clip.mp3");
     try {
@@ -269,7 +269,7 @@ TEST(ExactCutRefusal, StreamsThatWouldPutTheClipOutOfStepWithTheSource) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        TempFolder dir;
         WriteFile(dir / "source.mp3", c.stream);
         const HeaderedClipRequest request =
             ExactRequest(dir / "source.mp3", dir / "clip.mp3", Sample(c.from), Sample(c.to));
@@ -287,7 +287,7 @@ TEST(ExactCutRefusal, StreamsThatWouldPutTheClipOutOfStepWithTheSource) {
 
 // What lies past the range does not stand in the way.
 TEST(ExactCutRefusal, TroubleAfterTheRangeLeavesTheClipAlone) {
-    TempDir dir;
+    TempFolder dir;
     WriteFile(dir / "source.mp3", Concat({Silent(10), Text("junk"), Frames(Mpeg1At48k, 10, 0)}));
     const HeaderedClipRequest request =
         ExactRequest(dir / "source.mp3", dir / "clip.mp3", Sample(1000), Sample(3000));
@@ -300,10 +300,9 @@ TEST(ExactCutRefusal, TroubleAfterTheRangeLeavesTheClipAlone) {
 }
 
 TEST(ExactCutRefusal, AnOutputThatCannotBeCreatedIsNotWritten) {
-    TempDir dir;
+    TempFolder dir;
     WriteFile(dir / "source.mp3", Silent(20));
-    for (const std::string& output :
-         {dir / "source.mp3", dir.path.string(), dir / "none/clip.mp3"}) {
+    for (const std::string& output : {dir / "source.mp3", dir.Path(), dir / "none/clip.mp3"}) {
         const HeaderedClipRequest request =
             ExactRequest(dir / "source.mp3", output, Sample(0), Sample(5000));
         EXPECT_FALSE(WriteHeaderedClip(request).written) << output;

@@ -1,12 +1,15 @@
 #include "engine/FrameIndex.h"
-#include "support/StreamBytes.h"
+#include "support/RealFiles.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+using namespace snipora;
+
 TEST(FrameIndex, FindsTheFrameHoldingAnInstantWithEnoughFramesBeforeIt) {
-    const Bytes frame48k = SilentFrame(0xFB, 0x94, 0x44); // 384 bytes, 24 ms
+    const Bytes frame48k = SilentFrame(Mpeg1At48k); // 384 bytes, 24 ms
     Bytes xing = frame48k;
     std::memcpy(xing.data() + 36, "Xing", 4);
     const TempFile file(xing + Repeat(frame48k, 300));

@@ -1,12 +1,14 @@
 #include "engine/LengthOnlyPlayer.h"
-#include "support/StreamBuilder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+using namespace snipora;
 
 namespace {
 
 TEST(LengthOnlyPlayer, TellsTheTruncatedSumOfFrameDurationsAndRefusesToPlay) {
-    TempDir dir;
+    TempFolder dir;
     LengthOnlyPlayer player;
     player.SetFileName(WriteFile(dir / "a.mp3", Frames(Mpeg1At44k, 39))); // 1018.78 ms
     player.Open();
@@ -19,7 +21,7 @@ TEST(LengthOnlyPlayer, TellsTheTruncatedSumOfFrameDurationsAndRefusesToPlay) {
 }
 
 TEST(LengthOnlyPlayer, OpenErrorsNameTheFileAndTheReason) {
-    TempDir dir;
+    TempFolder dir;
     const struct {
         std::string file;
         const char* reason;

@@ -1,6 +1,6 @@
 #include "engine/OrvoMp3.h"
 #include "support/Mpg123Decoder.h"
-#include "support/StreamBuilder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ protected:
         return DecodeWithMpg123(dir / "clip.mp3");
     }
 
-    TempDir dir;
+    TempFolder dir;
     TOrvoMP3 engine;
     std::int64_t bytesWritten = 0;
     std::int64_t clipMs = 0;

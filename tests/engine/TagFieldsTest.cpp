@@ -1,30 +1,17 @@
 #include "engine/TagFields.h"
 
 #include "base/AnsiCodePage.h"
+#include "support/DoubleByteText.h"
+#include "support/TagFieldBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+using namespace snipora;
+
 namespace {
-
-const std::string Zhong = "\xD6\xD0"; // 中 in code page 936; its second byte is also a lead byte
-
-std::string Bytes(const char* field, std::size_t width) {
-    return std::string(field, width);
-}
-
-std::string Repeat(const std::string& text, int times) {
-    std::string result;
-    for (int i = 0; i < times; ++i)
-        result += text;
-    return result;
-}
-
-std::string Padded(const std::string& text, std::size_t width) {
-    return text + std::string(width - text.size(), '\0');
-}
 
 TEST(BuildId3v1Tag, LeavesEveryByteZeroWithoutInclude) {
     TTagFieldTexts fields;
@@ -38,9 +25,9 @@ TEST(BuildId3v1Tag, LeavesEveryByteZeroWithoutInclude) {
 
 TEST(BuildId3v1Tag, GivesEmptyFieldsAMarkerAndNoGenre) {
     const TId3v1Tag tag = BuildId3v1Tag(true, TTagFieldTexts{});
-    EXPECT_EQ(Bytes(tag.Marker, 3), "TAG");
-    EXPECT_EQ(Bytes(tag.Title, 30), std::string(30, '\0'));
-    EXPECT_EQ(Bytes(tag.Comment, 30), std::string(30, '\0'));
+    EXPECT_EQ(Field(tag.Marker, 3), "TAG");
+    EXPECT_EQ(Field(tag.Title, 30), std::string(30, '\0'));
+    EXPECT_EQ(Field(tag.Comment, 30), std::string(30, '\0'));
     EXPECT_EQ(tag.Track, 0);
     EXPECT_EQ(tag.Genre, 255);
 }
@@ -60,7 +47,7 @@ TEST(BuildId3v1Tag, ReadsTheTrackAndMakesRoomForIt) {
         const TId3v1Tag tag = BuildId3v1Tag(true, fields);
         EXPECT_EQ(tag.Track, c.number) << c.track;
         const std::size_t kept = c.number ? 28 : 30;
-        EXPECT_EQ(Bytes(tag.Comment, 30), Padded(comment.substr(0, kept), 30)) << c.track;
+        EXPECT_EQ(Field(tag.Comment, 30), Padded(comment.substr(0, kept), 30)) << c.track;
     }
 }
 
@@ -72,14 +59,14 @@ TEST(BuildId3v1Tag, CutsTextsToTheirFieldWidthsInTheCodePage) {
     fields.Year = "20245";
     fields.GenreIndex = 147;
     const TId3v1Tag tag = BuildId3v1Tag(true, fields);
-    EXPECT_EQ(Bytes(tag.Title, 30), Padded("Caf\xE9", 30));
-    EXPECT_EQ(Bytes(tag.Album, 30), std::string(30, 'A'));
-    EXPECT_EQ(Bytes(tag.Year, 4), "2024");
+    EXPECT_EQ(Field(tag.Title, 30), Padded("Caf\xE9", 30));
+    EXPECT_EQ(Field(tag.Album, 30), std::string(30, 'A'));
+    EXPECT_EQ(Field(tag.Year, 4), "2024");
     EXPECT_EQ(tag.Genre, 147);
 
     AnsiCodePage::ScopedSelection chinese(936);
-    fields.Title = "a" + Repeat("中", 15);
-    EXPECT_EQ(Bytes(BuildId3v1Tag(true, fields).Title, 30).find('\0'), 29u);
+    fields.Title = OverlongTitleUtf8;
+    EXPECT_EQ(Field(BuildId3v1Tag(true, fields).Title, 30), Padded(OverlongTitleCutAnsi, 30));
 }
 
 TEST(TagFieldTexts, ShowsTextsUpToTheFirstZeroByte) {
@@ -89,7 +76,7 @@ TEST(TagFieldTexts, ShowsTextsUpToTheFirstZeroByte) {
     std::memcpy(tag.Artist, "Abcd\0ef", 7);
     std::memcpy(tag.Album, "Album  ", 7);
     std::memcpy(tag.Year, "1999", 4);
-    std::memcpy(tag.Comment, (Zhong + " ").data(), 3);
+    std::memcpy(tag.Comment, (ZhongAnsi + " ").data(), 3);
     tag.Track = 7;
     tag.Genre = 147;
     const TTagFieldTexts fields = TagFieldTexts(tag);

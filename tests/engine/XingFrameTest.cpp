@@ -3,7 +3,7 @@
 #include "engine/GaplessInfo.h"
 #include "engine/ReservoirFrame.h"
 #include "engine/SideInfo.h"
-#include "support/StreamBuilder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

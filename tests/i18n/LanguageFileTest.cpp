@@ -49,14 +49,14 @@ class LanguageFileTest : public QObject {
 
     // The form after its section of a file with these lines was applied.
     void Apply(TFrmSample& form, const std::string& lines) {
-        const std::string path = folder.File("Sample.isl");
-        WriteBytes(path, "[Other]\r\nLabel3.Caption=other form\r\n[FrmSample]\r\n" + lines +
+        const std::string path = folder / "Sample.isl";
+        WriteFile(path, "[Other]\r\nLabel3.Caption=other form\r\n[FrmSample]\r\n" + lines +
                              "[Messages]\r\nLabel4.Caption=messages\r\n");
         ApplyLanguageFile(form, path);
     }
 
     TempFolder folder;
-    AnsiCodePage::ScopedSelection western{1252};
+    snipora::AnsiCodePage::ScopedSelection western{1252};
 
 private slots:
     void KeysNameAComponentAndAProperty_data() {
@@ -93,8 +93,8 @@ private slots:
 
     void SectionFoundWithoutRegardToCase() {
         TFrmSample form;
-        const std::string path = folder.File("Case.isl");
-        WriteBytes(path, "[frmsample]\nLabel3.Caption=found\n");
+        const std::string path = folder / "Case.isl";
+        WriteFile(path, "[frmsample]\nLabel3.Caption=found\n");
         ApplyLanguageFile(form, path);
         QCOMPARE(form.Label3->Caption(), QStringLiteral("found"));
     }
@@ -171,10 +171,10 @@ private slots:
 
     void MissingFileOrSectionKeepsTheTexts() {
         TFrmSample form;
-        ApplyLanguageFile(form, folder.File("missing.isl"));
+        ApplyLanguageFile(form, folder / "missing.isl");
         QCOMPARE(form.Label3->Caption(), QStringLiteral("designed"));
-        const std::string path = folder.File("Other.isl");
-        WriteBytes(path, "[FrmOther]\nLabel3.Caption=x\n");
+        const std::string path = folder / "Other.isl";
+        WriteFile(path, "[FrmOther]\nLabel3.Caption=x\n");
         ApplyLanguageFile(form, path);
         QCOMPARE(form.Label3->Caption(), QStringLiteral("designed"));
     }

@@ -60,7 +60,7 @@ class LanguageSettingLoad : public LanguageSettingFile,
 TEST_P(LanguageSettingLoad, ReadsClampsOrFallsBackToSeven) {
     const LoadCase& c = GetParam();
     if (c.file)
-        WriteBytes(folder.File("Snipora.ini"), *c.file);
+        WriteFile(folder / "Snipora.ini", *c.file);
     LanguageIndex = 0;
     LoadLanguageSetting(folder.Path());
     EXPECT_EQ(LanguageIndex, c.expected);
@@ -87,28 +87,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguageSettingLoad, testing::ValuesIn(loadCases
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(LanguageSettingFile, SaveWritesTheIndexAsDecimalAndKeepsOtherEntries) {
-    const std::string path = folder.File("Snipora.ini");
-    WriteBytes(path, "[Window]\r\nLeft=10\r\n[language]\r\ndefault=6\r\n");
+    const std::string path = folder / "Snipora.ini";
+    WriteFile(path, "[Window]\r\nLeft=10\r\n[language]\r\ndefault=6\r\n");
     LanguageIndex = 7;
 
     SaveLanguageSetting(folder.Path());
 
-    EXPECT_EQ(ReadBytes(path), "[Window]\r\nLeft=10\r\n[language]\r\ndefault=7\r\n");
+    EXPECT_EQ(ReadText(path), "[Window]\r\nLeft=10\r\n[language]\r\ndefault=7\r\n");
 }
 
 TEST_F(LanguageSettingFile, SaveCreatesTheFileBesideTheProgram) {
     SaveLanguageSetting(folder.Path());
-    EXPECT_EQ(Profile::ReadString(folder.File("Snipora.ini"), "LANGUAGE", "Default", ""), "0");
-    EXPECT_FALSE(std::filesystem::exists(configHome.File("Snipora")));
+    EXPECT_EQ(snipora::Profile::ReadString(folder / "Snipora.ini", "LANGUAGE", "Default", ""), "0");
+    EXPECT_FALSE(std::filesystem::exists(configHome / "Snipora"));
 }
 
 TEST_F(LanguageSettingFile, ALockedProgramFolderKeepsTheSettingInTheConfigurationFolder) {
-    const std::string inConfig = configHome.File("Snipora/Snipora.ini");
+    const std::string inConfig = configHome / "Snipora/Snipora.ini";
     EXPECT_EQ(snipora::SettingsFilePath(LockedProgramFolder), inConfig);
 
     LanguageIndex = 3;
     SaveLanguageSetting(LockedProgramFolder);
-    EXPECT_EQ(Profile::ReadString(inConfig, "LANGUAGE", "Default", ""), "3");
+    EXPECT_EQ(snipora::Profile::ReadString(inConfig, "LANGUAGE", "Default", ""), "3");
 
     LanguageIndex = 0;
     LoadLanguageSetting(LockedProgramFolder);
@@ -127,14 +127,14 @@ TEST_F(LanguageSettingFile, ConfigurationFolderDefaultsToDotConfigInHome) {
 }
 
 TEST_F(LanguageSettingFile, FailedWriteThrowsWithThePathOfTheFileTried) {
-    WriteBytes(folder.File("plainfile"), "");
-    const ScopedVariable unwritable{"XDG_CONFIG_HOME", folder.File("plainfile/config").c_str()};
+    WriteFile(folder / "plainfile", "");
+    const ScopedVariable unwritable{"XDG_CONFIG_HOME", (folder / "plainfile/config").c_str()};
     try {
         SaveLanguageSetting(LockedProgramFolder);
         FAIL() << "expected an error";
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(error.what(),
-                  "Unable to write to " + folder.File("plainfile/config") + "/Snipora/Snipora.ini");
+                  "Unable to write to " + (folder / "plainfile/config") + "/Snipora/Snipora.ini");
     }
 }
 

@@ -15,12 +15,12 @@ const std::string TextNotInCodePageEnglish =
 class MessageSetRead : public testing::Test {
 protected:
     snipora::TMessageSet Read(const std::string& bytes) {
-        const std::string path = folder.File("Language.isl");
-        WriteBytes(path, bytes);
+        const std::string path = folder / "Language.isl";
+        WriteFile(path, bytes);
         return snipora::ReadMessageSet(path);
     }
     TempFolder folder;
-    AnsiCodePage::ScopedSelection western{1252};
+    snipora::AnsiCodePage::ScopedSelection western{1252};
 };
 
 TEST(UnescapeLineBreaks, TurnsEveryMarkIntoCarriageReturnAndLineFeed) {
@@ -73,7 +73,7 @@ TEST_F(MessageSetRead, WithoutTheSectionTheNineAreEmptyAndTheTwoLaterOnesEnglish
         EXPECT_EQ(set.Ms_EmptySelection, EmptySelectionEnglish);
         EXPECT_EQ(set.Ms_TextNotInCodePage, TextNotInCodePageEnglish);
     }
-    EXPECT_EQ(snipora::ReadMessageSet(folder.File("missing.isl")).Ms_EmptySelection,
+    EXPECT_EQ(snipora::ReadMessageSet(folder / "missing.isl").Ms_EmptySelection,
               EmptySelectionEnglish);
 }
 

@@ -1,7 +1,8 @@
 #include "engine/OrvoMp3.h"
 #include "player/MediaPlayer.h"
 #include "support/Polling.h"
-#include "support/StreamBytes.h"
+#include "support/RealFiles.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,12 +63,11 @@ TEST(EnginePlayback, StopEndsAtOnceAndLeavesTheFileFreeForSaveClip) {
     EXPECT_EQ(engine->PlayPosition(), -1);
     EXPECT_EQ(OpenDescriptorsOn(EightSeconds), 0);
 
-    const std::string clip = TempFile(Bytes{}).path;
+    const TempFolder folder;
     std::int64_t bytes = 0, clipMs = 0;
-    EXPECT_TRUE(engine->SaveClip(1000, 3000, clip, TId3v1Tag{}, bytes, clipMs));
+    EXPECT_TRUE(engine->SaveClip(1000, 3000, folder / "clip.mp3", TId3v1Tag{}, bytes, clipMs));
     EXPECT_GT(bytes, 0);
     EXPECT_GE(clipMs, 2000);
-    std::filesystem::remove(clip);
 }
 
 TEST(EnginePlayback, LoadingAnotherFileWhilePlayingEndsThePlayback) {

@@ -1,7 +1,8 @@
 #include "player/MediaPlayer.h"
 #include "engine/OrvoMp3.h"
 #include "support/Polling.h"
-#include "support/StreamBytes.h"
+#include "support/RealFiles.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ std::int64_t WholeClipMs(const std::string& path) {
 } // namespace
 
 TEST(MediaPlayer, LengthIsTheSumOfTheFrameDurationsAsTheClipWriterCountsThem) {
-    const Bytes frame48k = SilentFrame(0xFB, 0x94, 0x44); // 24 ms
+    const Bytes frame48k = SilentFrame(Mpeg1At48k); // 24 ms
     const TempFile synthetic(Repeat(frame48k, 1000) + Bytes(3, 0x55));
     TMediaPlayer player;
     OpenFile(player, synthetic.path);
@@ -59,41 +60,6 @@ TEST(MediaPlayer, LengthIsTheSumOfTheFrameDurationsAsTheClipWriterCountsThem) {
         OpenFile(player, Fixture(name));
         EXPECT_EQ(player.Length(), WholeClipMs(Fixture(name))) << name;
         EXPECT_NEAR(player.Length(), LibraryLengthMs(Fixture(name)), 27.0) << name;
-    }
-}
-
-TEST(MediaPlayer, EndPosHoldsForTheNextPlayOnly) {
-    TMediaPlayer player;
-    OpenFile(player, EightSeconds);
-    player.SetPosition(1000);
-    player.SetEndPos(1200);
-    player.Play();
-    ASSERT_TRUE(WaitUntil([&] { return player.Mode() == mpStopped; }, 2s));
-    EXPECT_NEAR(player.Position(), 1200, 1);
-
-    player.SetPosition(1000);
-    player.Play();
-    ASSERT_TRUE(WaitUntil([&] { return player.Position() > 1400; }, 2s));
-    EXPECT_EQ(player.Mode(), mpPlaying);
-}
-
-TEST(MediaPlayer, RequestsBeyondTheEndAreRefusedSilently) {
-    TMediaPlayer player;
-    OpenFile(player, EightSeconds);
-    const std::int32_t length = player.Length();
-    struct Case {
-        const char* what;
-        std::int32_t position;
-        std::int32_t endPos;
-    } cases[] = {{"seek past the end", length + 1000, length},
-                 {"negative seek", -1, length},
-                 {"end before the position", 3000, 2000},
-                 {"nothing left at the very end", length, length}};
-    for (const Case& c : cases) {
-        player.SetPosition(c.position);
-        player.SetEndPos(c.endPos);
-        EXPECT_NO_THROW(player.Play()) << c.what;
-        EXPECT_NE(player.Mode(), mpPlaying) << c.what;
     }
 }
 

@@ -1,10 +1,13 @@
 #include "player/Mp3Decoder.h"
-#include "support/StreamBytes.h"
+#include "support/RealFiles.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+
+using namespace snipora;
 
 namespace {
 
@@ -98,7 +101,7 @@ TEST(Mp3Decoder, EveryVersionLayerRateAndChannelModePlaysAtItsTrueSpeed) {
         {"MPEG-2.5 III 12k stereo", 0xE3, 0x44, 0x44},
     };
     for (const Case& c : cases) {
-        const Bytes frame = SilentFrame(c.b1, c.b2, c.b3);
+        const Bytes frame = SilentFrame({0xFF, c.b1, c.b2, c.b3});
         const FrameInfo info = *ReadFrameHeader(frame.data());
         const TempFile file(Repeat(frame, 40));
         Decoding d = OpenDecoder(file.path);
@@ -111,7 +114,7 @@ TEST(Mp3Decoder, EveryVersionLayerRateAndChannelModePlaysAtItsTrueSpeed) {
 }
 
 TEST(Mp3Decoder, ADamagedFrameStillKeepsItsTime) {
-    const Bytes good = SilentFrame(0xFB, 0x94, 0x44);
+    const Bytes good = SilentFrame(Mpeg1At48k);
     Bytes oddSync = good;
     oddSync[1] = 0x1B; // the frame walk takes it, the decoder's stricter sync test does not
     Bytes noise = good;
@@ -128,8 +131,7 @@ TEST(Mp3Decoder, ADamagedFrameStillKeepsItsTime) {
 }
 
 TEST(Mp3Decoder, ASampleRateChangeMidStreamKeepsTheTimeline) {
-    const TempFile file(Repeat(SilentFrame(0xFB, 0x90, 0x44), 20) +
-                        Repeat(SilentFrame(0xFB, 0x94, 0x44), 20));
+    const TempFile file(Repeat(SilentFrame(Mpeg1At44k), 20) + Repeat(SilentFrame(Mpeg1At48k), 20));
     Decoding d = OpenDecoder(file.path);
     ASSERT_TRUE(d.decoder->Seek(0));
     const auto frames = static_cast<std::int64_t>(ReadAll(*d.decoder).size() / 2);

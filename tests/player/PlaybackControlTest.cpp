@@ -1,13 +1,13 @@
 #include "engine/OrvoMp3.h"
 #include "player/MediaPlayer.h"
-#include "support/StreamBuilder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(PlaybackControl, WithoutAnMp3NothingPlaysAndTheClosedPlayerCountsAsStopped) {
-    TempDir dir;
+    TempFolder dir;
     TOrvoMP3 engine(std::make_unique<TMediaPlayer>());
     EXPECT_FALSE(engine.PlayRange(0, 1000));
     engine.LoadFile(WriteFile(dir / "text.mp3", Text("not audio at all")));
@@ -19,7 +19,7 @@ TEST(PlaybackControl, WithoutAnMp3NothingPlaysAndTheClosedPlayerCountsAsStopped)
 }
 
 TEST(MediaPlayer, LengthIsTheTruncatedSumOfFrameDurations) {
-    TempDir dir;
+    TempFolder dir;
     TMediaPlayer player;
     player.SetFileName(WriteFile(dir / "a.mp3", Frames(Mpeg1At44k, 39))); // 1018.78 ms
     player.Open();
@@ -31,7 +31,7 @@ TEST(MediaPlayer, LengthIsTheTruncatedSumOfFrameDurations) {
 }
 
 TEST(MediaPlayer, OpenErrorsNameTheFileAndTheReason) {
-    TempDir dir;
+    TempFolder dir;
     const struct {
         std::string file;
         const char* reason;

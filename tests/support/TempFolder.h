@@ -1,34 +1,65 @@
 #pragma once
 
+#include "support/Mp3Bytes.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
-// A fresh folder per test, removed afterwards; its path ends in '/'.
+// A folder of its own under the system's temporary folder, removed with everything in it. The
+// name is unique, so tests running at the same time on one machine never share files.
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "snipora-i18n-XXXXXX");
-        path_ = std::string(mkdtemp(pattern.data())) + "/";
+        std::string pattern = (std::filesystem::temp_directory_path() / "snipora-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path = pattern + "/";
     }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
+    ~TempFolder() { std::filesystem::remove_all(path); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + name; }
+    // Ends in '/'.
+    const std::string& Path() const { return path; }
+    std::string operator/(const std::string& name) const { return path + name; }
 
 private:
-    std::string path_;
+    std::string path;
 };
 
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+inline std::string WriteFile(const std::string& name, std::string_view bytes) {
+    std::ofstream(name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return name;
 }
 
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+inline std::string WriteFile(const std::string& name, const Bytes& bytes) {
+    return WriteFile(name,
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
+
+inline std::string ReadText(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline Bytes ReadFile(const std::string& name) {
+    return Text(ReadText(name));
+}
+
+// One file in a folder of its own.
+class TempFile {
+public:
+    explicit TempFile(const Bytes& bytes) : path(WriteFile(folder / "file.mp3", bytes)) {}
+
+private:
+    TempFolder folder;
+
+public:
+    const std::string path;
+};

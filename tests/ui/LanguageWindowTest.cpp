@@ -40,11 +40,11 @@ class TSettingsBackup {
 public:
     TSettingsBackup() : path(ProgramFolder() + "Snipora.ini") {
         if (std::filesystem::exists(path))
-            saved = ReadBytes(path);
+            saved = ReadText(path);
     }
     ~TSettingsBackup() {
         if (saved)
-            WriteBytes(path, *saved);
+            WriteFile(path, *saved);
         else
             std::filesystem::remove(path);
     }
@@ -70,14 +70,14 @@ private:
 class TSmallLanguageFiles {
 public:
     TSmallLanguageFiles() {
-        std::filesystem::create_directory(folder.File("Languages"));
+        std::filesystem::create_directory(folder / "Languages");
         for (const char* language : {"English", "Spanish", "German", "Italian", "French"})
             Write(language, std::string("[FrmVE3Zezeva]\r\nLabel3.Caption=") + language +
                                 "\r\n[Messages]\r\nMs_Info=" + language +
                                 "\r\nMs_NotSaveName=Not as:#13#10\r\n");
     }
     void Write(const std::string& language, const std::string& text) {
-        WriteBytes(folder.File("Languages/" + language + ".isl"), text);
+        WriteFile(folder / ("Languages/" + language + ".isl"), text);
     }
     TempFolder folder;
 };
@@ -105,7 +105,7 @@ class LanguageWindowTest : public QObject {
     Q_OBJECT
 
     // The shipped files are written in it.
-    AnsiCodePage::ScopedSelection western{1252};
+    snipora::AnsiCodePage::ScopedSelection western{1252};
 
 private slots:
     void StartUpTakesTheStoredChoice_data() {
@@ -126,7 +126,7 @@ private slots:
         if (settings.isNull())
             std::filesystem::remove(backup.path);
         else
-            WriteBytes(backup.path, settings.toStdString());
+            WriteFile(backup.path, settings.toStdString());
         TLanguageFormFixture fixture;
         const TFrmVE3Zezeva& form = *fixture.form;
 
@@ -285,9 +285,9 @@ private slots:
         QVERIFY(fixture.form->close());
 
         QVERIFY(fixture.dialogs.Errors.isEmpty());
-        const std::string written = programFolderWritable ? programFolder.File("Snipora.ini")
-                                                          : configHome.File("Snipora/Snipora.ini");
-        QCOMPARE(Profile::ReadString(written, "LANGUAGE", "Default", "missing"), "3");
+        const std::string written = programFolderWritable ? programFolder / "Snipora.ini"
+                                                          : configHome / "Snipora/Snipora.ini";
+        QCOMPARE(snipora::Profile::ReadString(written, "LANGUAGE", "Default", "missing"), "3");
     }
 
     void ShippedLanguageFilesAreComplete_data() { AddShippedLanguages(); }
@@ -304,16 +304,16 @@ private slots:
         const std::string english = AppDir + "Languages/English.isl";
 
         for (const char* section : {"FrmVE3Zezeva", "FrmPlayMsg", "FrmAbout", "Messages"}) {
-            const auto keys = Profile::ReadSectionKeys(file, section);
-            QCOMPARE(keys, Profile::ReadSectionKeys(english, section));
+            const auto keys = snipora::Profile::ReadSectionKeys(file, section);
+            QCOMPARE(keys, snipora::Profile::ReadSectionKeys(english, section));
             for (const std::string& key : keys)
-                QVERIFY2(!Profile::ReadString(file, section, key, "").empty(), key.c_str());
+                QVERIFY2(!snipora::Profile::ReadString(file, section, key, "").empty(), key.c_str());
         }
-        QCOMPARE(Profile::ReadSectionKeys(file, "Messages").size(), 11u);
+        QCOMPARE(snipora::Profile::ReadSectionKeys(file, "Messages").size(), 11u);
         TFrmPlayMsg dialog(&form);
         for (QObject* target : std::initializer_list<QObject*>{&form, &dialog}) {
             const std::string section = target->objectName().toStdString();
-            for (const std::string& key : Profile::ReadSectionKeys(file, section)) {
+            for (const std::string& key : snipora::Profile::ReadSectionKeys(file, section)) {
                 const QString name = QString::fromStdString(key);
                 QObject* component = FindComponent(target, name.section(QLatin1Char('.'), 0, 0));
                 QVERIFY2(component, (section + "." + key).c_str());
@@ -396,7 +396,7 @@ private slots:
         LanguageIndex = 0;
         const auto text = [&](const char* section, const char* key) {
             return QString::fromStdString(
-                AnsiCodePage::ToUtf8(Profile::ReadString(file, section, key, "")));
+                snipora::AnsiCodePage::ToUtf8(snipora::Profile::ReadString(file, section, key, "")));
         };
         QFont tahoma(QStringLiteral("Tahoma"));
         tahoma.setPixelSize(11);

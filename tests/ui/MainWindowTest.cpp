@@ -295,7 +295,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, typed);
         QFETCH(QString, text);
-        AnsiCodePage::ScopedSelection chinese(936);
+        snipora::AnsiCodePage::ScopedSelection chinese(936);
         TFormFixture fixture;
         auto* edit = static_cast<TRzEdit*>(fixture.Control(qPrintable(field)));
         edit->setEnabled(true);
@@ -590,7 +590,8 @@ private slots:
         QVERIFY(fixture.dialogs.Errors.isEmpty());
         QVERIFY(!fixture.form->Mp3Engine);
         QVERIFY(!fixture.form->TimerPos->Enabled());
-        QCOMPARE(Profile::ReadString(ini.toStdString(), "language", "default", "missing"), "0");
+        QCOMPARE(snipora::Profile::ReadString(ini.toStdString(), "language", "default", "missing"),
+                 "0");
         const QString after = ReadAll(ini);
         for (const QString& line : kept)
             QVERIFY2(after.contains(line), qPrintable(after));

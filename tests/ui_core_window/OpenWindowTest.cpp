@@ -149,7 +149,7 @@ private slots:
     }
 
     void showsTagTextsInTheAnsiCodePage() {
-        AnsiCodePage::ScopedSelection chinese(936);
+        snipora::AnsiCodePage::ScopedSelection chinese(936);
         TWindowFixture window;
         Mp3Fixture::TTag tag;
         tag.Title = "\xD6\xD0\xCE\xC4 "; // "中文 " in code page 936
@@ -345,7 +345,7 @@ private slots:
         const QString clip = window.Path(QStringLiteral("clip.mp3"));
         window.dialogs.SaveAnswers.append(clip);
         QTest::mouseClick(window.form.BtnSaveMp3, Qt::LeftButton);
-        AnsiCodePage::Select(0);
+        snipora::AnsiCodePage::Select(0);
 
         QVERIFY(window.dialogs.Messages.empty());
         const std::string written = Mp3Fixture::Read(clip);

@@ -2,6 +2,7 @@
 
 #include "base/AnsiCodePage.h"
 #include "engine/OrvoMp3.h"
+#include "support/DoubleByteText.h"
 
 #include "support/TestMain.h"
 #include <QDir>
@@ -91,16 +92,10 @@ private slots:
     }
 
     void neverSplitsADoubleByteCharacterOfTheTitle() {
-        AnsiCodePage::ScopedSelection chinese(936);
-        QString title = QStringLiteral("a");
-        for (int i = 0; i < 15; ++i)
-            title += QStringLiteral("中");
-        window->form.RzEdit1->SetText(title);
+        snipora::AnsiCodePage::ScopedSelection chinese(936);
+        window->form.RzEdit1->SetText(QString::fromStdString(OverlongTitleUtf8));
         const std::string tag = TagOf(Save(QStringLiteral("clip.mp3")));
-        std::string expected = "a";
-        for (int i = 0; i < 14; ++i)
-            expected += "\xD6\xD0";
-        QVERIFY(tag.substr(3, 30) == expected + '\0');
+        QVERIFY(tag.substr(3, 30) == OverlongTitleCutAnsi + '\0');
     }
 
     void refusesTheOpenFileItself() {
@@ -170,7 +165,7 @@ private slots:
         QFETCH(QStringList, asked);
         QFETCH(bool, written);
         QFETCH(QString, focused);
-        AnsiCodePage::ScopedSelection western(1252);
+        snipora::AnsiCodePage::ScopedSelection western(1252);
         TFrmVE3Zezeva& form = window->form;
         form.RzPageControl1->SetActivePage(form.TabSheet2);
         form.RzEdit1->SetText(QStringLiteral("Song 中"));
