@@ -212,7 +212,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.IdleWithFile(), 1500);
         QVERIFY(SecondsSince(ended) < 1.1);
         const int bar = form.TrackBarPos->value();
-        QVERIFY2(bar > 58000 && bar < 60000 && bar >= 60000 - 1100,
+        // The last poll may come while the final buffer still sounds, at the very end.
+        QVERIFY2(bar >= 60000 - 1100 && bar <= 60000,
                  qPrintable(QString::number(bar)));
         QCOMPARE(form.Label1->Caption(), TimeText(bar));
     }
