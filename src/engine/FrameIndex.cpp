@@ -33,7 +33,7 @@ std::optional<AudioFrame> NextAudioFrame(FrameWalker& walk) {
     return std::nullopt;
 }
 
-std::optional<FrameIndex> FrameIndex::Build(SourceFile& file) {
+std::optional<FrameIndex> FrameIndex::Build(SourceFile& file, Use use) {
     const StreamStart start = FindFirstFrame(file);
     if (!start.isMp3)
         return std::nullopt;
@@ -42,7 +42,7 @@ std::optional<FrameIndex> FrameIndex::Build(SourceFile& file) {
     FrameWalker walk(file, start.FirstFrame(), index.audioEnd);
     std::size_t count = 0;
     for (auto frame = NextAudioFrame(walk); frame; frame = NextAudioFrame(walk), ++count) {
-        if (count % FramesPerEntry == 0)
+        if (use == Use::Seekable && count % FramesPerEntry == 0)
             index.entries.push_back({frame->offset, index.totalMs});
         if (count == 0)
             index.firstSampleRate = frame->sampleRate;
@@ -53,7 +53,7 @@ std::optional<FrameIndex> FrameIndex::Build(SourceFile& file) {
 }
 
 std::optional<StreamCue> FrameIndex::Find(SourceFile& file, double ms) const {
-    if (!(ms < totalMs))
+    if (!(ms < totalMs) || entries.empty())
         return std::nullopt;
     auto entry = std::upper_bound(entries.begin(), entries.end(), ms,
                                   [](double t, const Entry& e) { return t < e.startMs; });
@@ -102,10 +102,10 @@ std::unique_ptr<SourceFile> OpenMediaSource(const std::string& fileName) {
     }
 }
 
-FrameIndex IndexMediaSource(SourceFile& file, const std::string& fileName) {
+FrameIndex IndexMediaSource(SourceFile& file, const std::string& fileName, FrameIndex::Use use) {
     std::optional<FrameIndex> built;
     try {
-        built = FrameIndex::Build(file);
+        built = FrameIndex::Build(file, use);
     } catch (const std::system_error& e) {
         throw EMCIDeviceError(e.what());
     }

@@ -37,9 +37,13 @@ struct StreamCue {
 // Times are summed frame by frame in stream order, as the clip writer sums them.
 class FrameIndex {
 public:
+    // Seekable remembers where frames lie; LengthOnly keeps no more than the totals, so a
+    // program that only tells playing times uses the same memory for any size of file.
+    enum class Use { Seekable, LengthOnly };
+
     // Walks the whole file once; empty when it is not an MP3 file. Throws std::system_error
     // when the file cannot be read.
-    static std::optional<FrameIndex> Build(SourceFile& file);
+    static std::optional<FrameIndex> Build(SourceFile& file, Use use = Use::Seekable);
 
     double TotalMs() const { return totalMs; }
     // The playing time a media player reports: whole milliseconds, at most INT32_MAX.
@@ -47,7 +51,7 @@ public:
     // Zero when the file holds no audio frame at all.
     std::int32_t FirstSampleRate() const { return firstSampleRate; }
     std::int64_t AudioEnd() const { return audioEnd; }
-    // Empty when ms lies at or past the end of the audio.
+    // Empty when ms lies at or past the end of the audio, or the index is LengthOnly.
     std::optional<StreamCue> Find(SourceFile& file, double ms) const;
 
 private:
@@ -64,6 +68,7 @@ private:
 // A media player's view of its file: raise EMCIDeviceError when the file cannot be read or holds
 // no MP3 audio.
 std::unique_ptr<SourceFile> OpenMediaSource(const std::string& fileName);
-FrameIndex IndexMediaSource(SourceFile& file, const std::string& fileName);
+FrameIndex IndexMediaSource(SourceFile& file, const std::string& fileName,
+                            FrameIndex::Use use = FrameIndex::Use::Seekable);
 
 } // namespace snipora

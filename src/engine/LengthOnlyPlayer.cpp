@@ -6,7 +6,8 @@ namespace snipora {
 
 void LengthOnlyPlayer::Open() {
     open = false;
-    length = IndexMediaSource(*OpenMediaSource(fileName), fileName).LengthMs();
+    length = IndexMediaSource(*OpenMediaSource(fileName), fileName, FrameIndex::Use::LengthOnly)
+                 .LengthMs();
     open = true;
 }
 

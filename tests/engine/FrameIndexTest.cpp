@@ -34,3 +34,16 @@ TEST(FrameIndex, FindsTheFrameHoldingAnInstantWithEnoughFramesBeforeIt) {
     }
     EXPECT_FALSE(index->Find(source, 7200));
 }
+
+TEST(FrameIndex, ALengthOnlyIndexTellsTheSameTimesAndFindsNothing) {
+    const TempFile file(Repeat(SilentFrame(Mpeg1At48k), 300));
+    SourceFile source(file.path);
+    const std::optional<FrameIndex> seekable = FrameIndex::Build(source);
+    const std::optional<FrameIndex> lengthOnly =
+        FrameIndex::Build(source, FrameIndex::Use::LengthOnly);
+    ASSERT_TRUE(seekable && lengthOnly);
+    EXPECT_EQ(lengthOnly->TotalMs(), seekable->TotalMs());
+    EXPECT_EQ(lengthOnly->FirstSampleRate(), seekable->FirstSampleRate());
+    EXPECT_EQ(lengthOnly->AudioEnd(), seekable->AudioEnd());
+    EXPECT_FALSE(lengthOnly->Find(source, 0));
+}
