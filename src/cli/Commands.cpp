@@ -8,8 +8,8 @@
 #include "engine/TimeText.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -39,15 +39,6 @@ std::int32_t EndTime(const CommandLine& line, const TMp3DataInfo& info, std::int
                      line.Input + " (" + std::to_string(info.Duration) + " ms)");
 }
 
-std::string CannotWriteReason(const CommandLine& line) {
-    std::error_code ignored;
-    if (std::filesystem::equivalent(line.Input, line.Output, ignored))
-        return "is the input file; choose another name";
-    if (std::filesystem::is_directory(line.Output, ignored))
-        return "is a folder; give a file name";
-    return "cannot be created (is the folder there and writable?)";
-}
-
 int Cut(const CommandLine& line, std::ostream& out, std::ostream& err) {
     TOrvoMP3 engine;
     engine.LoadFile(line.Input);
@@ -59,13 +50,21 @@ int Cut(const CommandLine& line, std::ostream& out, std::ostream& err) {
     std::int32_t end = EndTime(line, engine.Info, start);
     std::int64_t bytes = 0;
     std::int64_t clipMs = 0;
-    if (!engine.SaveClip(start, end, line.Output, BuildTag(line.Tag), bytes, clipMs)) {
-        err << "snipora-cut: " << line.Output << ": " << CannotWriteReason(line) << "\n";
+    const bool toStdout = line.Output == "-";
+    const std::string output = toStdout ? "standard output" : line.Output;
+    snipora::ClipOptions options;
+    // A script must not take a file without audio for a clip.
+    options.audioRequired = true;
+    if (toStdout)
+        options.descriptor = STDOUT_FILENO;
+    if (!engine.SaveClip(start, end, output, BuildTag(line.Tag), bytes, clipMs, options)) {
+        err << "snipora-cut: " << output << ": " << engine.LastSaveFailure().Text() << "\n";
         return ExitFailed;
     }
-    out << "Wrote " << line.Output << ": " << bytes << " bytes of audio"
-        << (line.Tag.Wanted() ? " + ID3v1 tag" : "") << ", " << clipMs << " ms ("
-        << MsToTimeText(clipMs) << ")\n";
+    // The clip itself may be on standard output.
+    (toStdout ? err : out) << "Wrote " << output << ": " << bytes << " bytes of audio"
+                           << (line.Tag.Wanted() ? " + ID3v1 tag" : "") << ", " << clipMs << " ms ("
+                           << MsToTimeText(clipMs) << ")\n";
     return ExitOk;
 }
 
@@ -86,7 +85,9 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         throw;
     } catch (const std::exception& error) {
         std::string files =
-            line.What == CommandLine::Action::Cut ? line.Input + " -> " + line.Output : line.Input;
+            line.What == CommandLine::Action::Cut
+                ? line.Input + " -> " + (line.Output == "-" ? "standard output" : line.Output)
+                : line.Input;
         err << "snipora-cut: " << files << ": " << error.what() << "\n";
         return ExitIoError;
     }

@@ -2,6 +2,7 @@
 #include "i18n/LanguageSetting.h"
 #include "platform/Application.h"
 #include "platform/Colors.h"
+#include "platform/HandlerCall.h"
 #include "platform/RoundRectRegion.h"
 #include "platform/WindowMove.h"
 #include "player/MediaPlayer.h"
@@ -32,11 +33,7 @@ TFrmVE3Zezeva::TFrmVE3Zezeva(QWidget* parent) : QWidget(parent) {
     CreateControls();
     move(QGuiApplication::primaryScreen()->geometry().center() - rect().center());
     // A failing step leaves the later ones undone, but the window still opens.
-    try {
-        FormCreate(this);
-    } catch (const std::exception& error) {
-        ShowException(error);
-    }
+    CallHandler([this] { FormCreate(this); });
 }
 
 TFrmVE3Zezeva::~TFrmVE3Zezeva() {
@@ -130,11 +127,7 @@ void TFrmVE3Zezeva::SetRoundRegion() {
 
 void TFrmVE3Zezeva::closeEvent(QCloseEvent* event) {
     // The window closes even when its close handling fails; the error is still shown.
-    try {
-        FormClose(this);
-    } catch (const std::exception& error) {
-        ShowException(error);
-    }
+    CallHandler([this] { FormClose(this); });
     event->accept();
 }
 
