@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(engine.SaveClip(0, duration + 1, clip, tag, bytesWritten, clipMs));
     Check(clipMs == engine.Info.Duration);
     const std::int64_t clipSize = FileSize(clip);
-    Check(clipSize == bytesWritten + 128 || clipSize == bytesWritten);
+    Check(clipSize == bytesWritten + 128); // the tag always follows the audio
     Check(bytesWritten <= engine.Info.FileSize);
 
     // The middle third, untagged.
