@@ -163,15 +163,12 @@ std::string_view LineBreakOf(std::string_view text) {
 
 // The settings survive a crash or a full disk at any moment: the old file stays until the new
 // one is complete and on the disk.
-bool ReplaceFile(const std::string& path, std::string_view contents,
-                 snipora::FileFailure& failure) {
-    const auto file = snipora::ReplacementFile::Create(path, failure);
-    if (!file)
-        return false;
+bool Replace(snipora::ReplacementFile& file, std::string_view contents,
+             snipora::FileFailure& failure) {
     try {
-        file->Output().Write(contents.data(), contents.size());
-        file->Sync();
-        return file->Commit(failure);
+        file.Output().Write(contents.data(), contents.size());
+        file.Sync();
+        return file.Commit(failure);
     } catch (const snipora::WriteError& error) {
         failure = {snipora::FileFailure::Kind::WriteError, error.code().value(), {}};
         return false;
@@ -231,9 +228,12 @@ bool WriteString(const std::string& path, const std::string& section, const std:
         failure.error = EINVAL;
         return false;
     }
+    // First, so that a file that may not be replaced is reported as such.
+    const auto file = snipora::ReplacementFile::Create(path, failure);
+    if (!file)
+        return false;
     std::string text;
-    const LoadResult load = LoadFile(path, text);
-    if (load == LoadResult::Failed) {
+    if (LoadFile(path, text) == LoadResult::Failed) {
         failure = {snipora::FileFailure::Kind::ReadError, errno, path};
         return false;
     }
@@ -265,7 +265,7 @@ bool WriteString(const std::string& path, const std::string& section, const std:
         updated = text.substr(0, anchor.next) + (anchorEndsLine ? "" : lineBreak) + entry +
                   lineBreak + text.substr(anchor.next);
     }
-    return ReplaceFile(path, updated, failure);
+    return Replace(*file, updated, failure);
 }
 
 } // namespace Profile

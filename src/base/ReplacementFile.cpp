@@ -120,7 +120,6 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string& targ
     const std::filesystem::path asPath(path);
     const std::string folderName =
         asPath.has_parent_path() ? asPath.parent_path().string() : std::string(".");
-    const std::string name = asPath.filename().string();
 
     const bool existed = ::lstat(path.c_str(), &st) == 0;
     if (!existed && errno != ENOENT) {
@@ -137,11 +136,6 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string& targ
     const int folder = ::open(folderName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
         failure = FolderFailure(errno, folderName);
-        return nullptr;
-    }
-    if (name == "." || name == "..") {
-        ::close(folder);
-        failure = Failure(Kind::IsFolder);
         return nullptr;
     }
     // 0666 lets the umask (or a default ACL) decide, as for any newly created file.
