@@ -3,12 +3,14 @@
 #include "cli/ExitStatus.h"
 #include "cli/InfoReport.h"
 #include "cli/TimeArg.h"
+#include "cli/UntimedPlayer.h"
 #include "cli/UsageError.h"
 #include "engine/OrvoMp3.h"
 #include "engine/TimeText.h"
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -39,8 +41,16 @@ std::int32_t EndTime(const CommandLine& line, const TMp3DataInfo& info, std::int
                      line.Input + " (" + std::to_string(info.Duration) + " ms)");
 }
 
+// The playing time serves only as the default end and in the message for a start past it.
+std::unique_ptr<TOrvoMP3> EngineFor(const CommandLine& line) {
+    if (line.Start && line.End)
+        return std::make_unique<TOrvoMP3>(std::make_unique<UntimedPlayer>());
+    return std::make_unique<TOrvoMP3>();
+}
+
 int Cut(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    TOrvoMP3 engine;
+    const auto owner = EngineFor(line);
+    TOrvoMP3& engine = *owner;
     engine.LoadFile(line.Input);
     if (!IsMp3(engine.Info, err))
         return ExitFailed;
