@@ -160,6 +160,22 @@ TEST_F(ClipSafety, KilledWriteLeavesNothingBehind) {
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"clip.mp3", "source.mp3"}));
 }
 
+// A link named as the output keeps pointing where it did; the file there takes the clip, also
+// when it does not exist yet.
+TEST_F(ClipSafety, LinksAreFollowed) {
+    fs::create_directory(dir / "real");
+    WriteFile(dir / "real/old.mp3", Text("old"));
+    fs::create_symlink("real/old.mp3", dir / "link.mp3");
+    fs::create_symlink(dir / "real/new.mp3", dir / "dangling.mp3");
+    for (const char* name : {"link.mp3", "dangling.mp3"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Save(dir / name)) << engine.LastSaveFailure().Text();
+        EXPECT_TRUE(fs::is_symlink(dir / name));
+        EXPECT_EQ(ReadFile(dir / name).size(), source.size() + 128);
+    }
+    EXPECT_EQ(ReadFile(dir / "real/new.mp3").size(), source.size() + 128);
+}
+
 // Names up to the file system's limit of 255 bytes work whatever the temporary file needs.
 TEST_F(ClipSafety, LongestNamesWork) {
     for (const std::size_t length : {242u, 250u, 255u}) {
