@@ -49,15 +49,14 @@ std::unique_ptr<TOrvoMP3> EngineFor(const CommandLine& line) {
 }
 
 int Cut(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    const auto owner = EngineFor(line);
-    TOrvoMP3& engine = *owner;
-    engine.LoadFile(line.Input);
-    if (!IsMp3(engine.Info, err))
+    const auto engine = EngineFor(line);
+    engine->LoadFile(line.Input);
+    if (!IsMp3(engine->Info, err))
         return ExitFailed;
     // The engine would take a negative start as the beginning but still measure the span
     // from it; --end names an instant, so the span starts at the beginning too.
     std::int32_t start = std::max(line.Start.value_or(0), 0);
-    std::int32_t end = EndTime(line, engine.Info, start);
+    std::int32_t end = EndTime(line, engine->Info, start);
     std::int64_t bytes = 0;
     std::int64_t clipMs = 0;
     const bool toStdout = line.Output == "-";
@@ -67,8 +66,8 @@ int Cut(const CommandLine& line, std::ostream& out, std::ostream& err) {
     options.audioRequired = true;
     if (toStdout)
         options.descriptor = STDOUT_FILENO;
-    if (!engine.SaveClip(start, end, output, BuildTag(line.Tag), bytes, clipMs, options)) {
-        err << "snipora-cut: " << output << ": " << engine.LastSaveFailure().Text() << "\n";
+    if (!engine->SaveClip(start, end, output, BuildTag(line.Tag), bytes, clipMs, options)) {
+        err << "snipora-cut: " << output << ": " << engine->LastSaveFailure().Text() << "\n";
         return ExitFailed;
     }
     // The clip itself may be on standard output.
