@@ -1,17 +1,13 @@
 #include "base/ProfileFile.h"
 
 #include "base/AsciiText.h"
+#include "base/ReplacementFile.h"
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace snipora::Profile {
 namespace {
@@ -115,8 +111,11 @@ LoadResult LoadFile(const std::string& path, std::string& text) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
         return errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
-    if (S_ISDIR(info.st_mode))
+    // A FIFO would hang the reader; a folder or device is no settings file either.
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
         return LoadResult::Failed;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
         return LoadResult::Failed;
@@ -136,59 +135,18 @@ std::string_view LineBreakOf(std::string_view text) {
     return "\n";
 }
 
-// The path the new contents must replace: a link's target, so the link itself survives.
-std::string ResolvedTarget(const std::string& path) {
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) != nullptr)
-        return resolved;
-    return path;
-}
-
-bool WriteWhole(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// A new file beside the target, created with the permissions the user's umask gives.
-int CreateTempBeside(const std::string& target, std::string& temp) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Writes beside the target and renames over it, so a failed write never leaves a truncated
-// file behind. A file without write permission stays as it is, as a read-only file does on
-// the system these files come from.
-bool ReplaceFile(const std::string& path, std::string_view contents) {
-    const std::string target = ResolvedTarget(path);
-    struct stat info;
-    const bool existed = stat(target.c_str(), &info) == 0;
-    if (existed &&
-        (access(target.c_str(), W_OK) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
-        return false;
-    std::string temp;
-    const int fd = CreateTempBeside(target, temp);
-    if (fd < 0)
-        return false;
-    const bool ok = WriteWhole(fd, contents) &&
-                    (!existed || fchmod(fd, info.st_mode & 07777) == 0) && fsync(fd) == 0;
-    if (close(fd) != 0 || !ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-        unlink(temp.c_str());
+// The settings survive a crash or a full disk at any moment: the old file stays until the new
+// one is complete and on the disk.
+bool Replace(snipora::ReplacementFile& file, std::string_view contents,
+             snipora::FileFailure& failure) {
+    try {
+        file.Output().Write(contents.data(), contents.size());
+        file.Sync();
+        return file.Commit(failure);
+    } catch (const snipora::WriteError& error) {
+        failure = {snipora::FileFailure::Kind::WriteError, error.code().value(), {}};
         return false;
     }
-    return true;
 }
 
 bool IsBlankLine(std::string_view text, const Line& line) {
@@ -234,14 +192,25 @@ std::vector<std::string> ReadSectionKeys(const std::string& path, const std::str
 }
 
 bool WriteString(const std::string& path, const std::string& section, const std::string& key,
-                 const std::string& value) {
+                 const std::string& value, snipora::FileFailure* why) {
+    snipora::FileFailure ignored;
+    snipora::FileFailure& failure = why != nullptr ? *why : ignored;
+    failure = {};
     // A line break would split the entry and plant lines of its own in the file.
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {
+        failure.kind = snipora::FileFailure::Kind::CannotCreate;
+        failure.error = EINVAL;
+        return false;
+    }
+    // First, so that a file that may not be replaced is reported as such.
+    const auto file = snipora::ReplacementFile::Create(path, failure);
+    if (!file)
         return false;
     std::string text;
-    const LoadResult load = LoadFile(path, text);
-    if (load == LoadResult::Failed)
+    if (LoadFile(path, text) == LoadResult::Failed) {
+        failure = {snipora::FileFailure::Kind::ReadError, errno, path};
         return false;
+    }
 
     const std::vector<Line> lines = SplitLines(text);
     const std::string lineBreak(LineBreakOf(text));
@@ -270,7 +239,7 @@ bool WriteString(const std::string& path, const std::string& section, const std:
         updated = text.substr(0, anchor.next) + (anchorEndsLine ? "" : lineBreak) + entry +
                   lineBreak + text.substr(anchor.next);
     }
-    return ReplaceFile(path, updated);
+    return Replace(*file, updated, failure);
 }
 
 } // namespace snipora::Profile

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FileFailure.h"
+
 #include <string>
 #include <vector>
 
@@ -12,8 +14,8 @@ std::string ReadString(const std::string& path, const std::string& section, cons
                        const std::string& fallback);
 // Keys of a section in file order.
 std::vector<std::string> ReadSectionKeys(const std::string& path, const std::string& section);
-// False when the file cannot be written.
+// False when the file cannot be written; why, when given, tells the reason.
 bool WriteString(const std::string& path, const std::string& section, const std::string& key,
-                 const std::string& value);
+                 const std::string& value, snipora::FileFailure* why = nullptr);
 
 } // namespace snipora::Profile

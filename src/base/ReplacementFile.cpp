@@ -1,125 +1,237 @@
 #include "base/ReplacementFile.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <filesystem>
-#include <system_error>
+#include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
+namespace snipora {
 namespace {
 
-std::string TempNameBeside(const std::filesystem::path& target) {
-    static std::atomic<unsigned> counter{0};
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%ld.%u.part", static_cast<long>(::getpid()), counter++);
-    return (target.parent_path() / ("." + target.filename().string() + suffix)).string();
+using Kind = FileFailure::Kind;
+
+FileFailure Failure(Kind kind, int error = 0, std::string about = {}) {
+    return FileFailure{kind, error, std::move(about)};
+}
+
+// Follows a chain of symbolic links to the name the data lives under, which may not exist yet.
+std::string ResolveLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), link, sizeof link - 1);
+        if (n < 0)
+            break;
+        const std::filesystem::path next(std::string(link, static_cast<std::size_t>(n)));
+        path = next.is_absolute() ? next.string()
+                                  : (std::filesystem::path(path).parent_path() / next).string();
+    }
+    return path;
+}
+
+const char* FileTypeName(mode_t mode) {
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a special file";
+}
+
+// The folder's answer to a file that cannot be made in it.
+FileFailure FolderFailure(int error, const std::string& folder) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return Failure(Kind::NoFolder, error, folder);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Failure(Kind::FolderNotWritable, error, folder);
+    case ENAMETOOLONG:
+        return Failure(Kind::NameTooLong, error);
+    case ENOSPC:
+    case EDQUOT:
+    case EIO:
+        return Failure(Kind::WriteError, error);
+    default:
+        return Failure(Kind::CannotCreate, error, folder);
+    }
+}
+
+// What an existing name holds that must not be replaced.
+std::optional<FileFailure> Unreplaceable(const std::string& path, const struct stat& st) {
+    if (S_ISDIR(st.st_mode))
+        return Failure(Kind::IsFolder);
+    if (!S_ISREG(st.st_mode))
+        return Failure(Kind::NotRegularFile, 0, FileTypeName(st.st_mode));
+    // A file without any write permission is read-only even for root, as the settings file
+    // always was.
+    if (::access(path.c_str(), W_OK) != 0)
+        return Failure(Kind::WriteProtected, errno);
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return Failure(Kind::WriteProtected, EACCES);
+    struct statx sx {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) == 0 &&
+        (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0)
+        return Failure(Kind::MountPoint, EBUSY);
+    return std::nullopt;
+}
+
+// Short, so any name the folder takes also leaves room for it; dotted, so it stays out of sight
+// for the moment it exists.
+std::string RandomName() {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device noise;
+    std::string name = ".snipora-";
+    for (int i = 0; i < 10; ++i)
+        name += letters[noise() % (sizeof letters - 1)];
+    return name;
+}
+
+// Same mode, owner and group as the file replaced. Where the group cannot be kept, the new
+// file would hand the group's rights to the process's own group, so it gets none.
+bool TakeOwnerAndMode(int fd, const struct stat& st) {
+    mode_t mode = st.st_mode & 07777;
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0)
+        mode &= ~mode_t{S_IRWXG | S_ISGID};
+    return ::fchmod(fd, mode) == 0;
 }
 
 } // namespace
 
-std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string& target) {
-    const std::filesystem::path path(target);
-    if (!path.has_filename())
+std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string& target,
+                                                         FileFailure& failure) {
+    failure = {};
+    struct stat st {};
+    if (target.empty() || target.back() == '/') {
+        failure =
+            Failure(::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? Kind::IsFolder
+                                                                            : Kind::NoFileName);
         return nullptr;
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        std::string tempName = TempNameBeside(path);
-        // 0666 lets the umask (or a default ACL) decide, as for any newly created file.
-        const int fd = ::open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return std::unique_ptr<ReplacementFile>(
-                new ReplacementFile(target, std::move(tempName), fd));
-        if (errno != EEXIST)
-            return nullptr;
     }
-    return nullptr;
+    const std::string path = ResolveLinks(target);
+    const std::filesystem::path asPath(path);
+    const std::string folderName =
+        asPath.has_parent_path() ? asPath.parent_path().string() : std::string(".");
+
+    const bool existed = ::lstat(path.c_str(), &st) == 0;
+    if (!existed && errno != ENOENT) {
+        failure = FolderFailure(errno, folderName);
+        return nullptr;
+    }
+    if (existed) {
+        if (auto refused = Unreplaceable(path, st)) {
+            failure = *refused;
+            return nullptr;
+        }
+    }
+
+    const int folder = ::open(folderName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        failure = FolderFailure(errno, folderName);
+        return nullptr;
+    }
+    // 0666 lets the umask (or a default ACL) decide, as for any newly created file.
+    int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    std::string tempName;
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        do {
+            tempName = RandomName();
+            fd = ::openat(folder, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EEXIST);
+    }
+    if (fd < 0) {
+        failure = FolderFailure(errno, folderName);
+        ::close(folder);
+        return nullptr;
+    }
+    auto file = std::unique_ptr<ReplacementFile>(
+        new ReplacementFile(path, target, folder, fd, std::move(tempName)));
+    if (existed && !TakeOwnerAndMode(fd, st)) {
+        failure = Failure(Kind::CannotCreate, errno, folderName);
+        return nullptr;
+    }
+    return file;
 }
 
-ReplacementFile::ReplacementFile(std::string target, std::string tempName, int fd)
-    : target(std::move(target)), tempName(std::move(tempName)), fd(fd),
-      buffer(std::make_unique_for_overwrite<std::uint8_t[]>(Capacity)) {}
+ReplacementFile::ReplacementFile(std::string target, std::string shownName, int folder, int fd,
+                                 std::string tempName)
+    : target(std::move(target)), shownName(std::move(shownName)), folder(folder), fd(fd),
+      tempName(std::move(tempName)), output(fd, this->shownName) {}
 
 ReplacementFile::~ReplacementFile() {
-    if (committed)
-        return;
     if (fd >= 0)
         ::close(fd);
-    ::unlink(tempName.c_str());
+    if (!committed && !tempName.empty())
+        ::unlinkat(folder, tempName.c_str(), 0);
+    ::close(folder);
 }
 
-void ReplacementFile::ThrowWriteError(int error) const {
-    throw std::system_error(error, std::generic_category(), "Cannot write " + target);
-}
-
-void ReplacementFile::Write(const void* data, std::size_t n) {
+void ReplacementFile::Overwrite(std::int64_t offset, const void* data, std::size_t n) {
+    output.Flush();
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     while (n > 0) {
-        if (bufferLen == Capacity)
-            Flush();
-        const std::size_t take = std::min(n, Capacity - bufferLen);
-        std::memcpy(buffer.get() + bufferLen, bytes, take);
-        bufferLen += take;
-        bytes += take;
-        n -= take;
-    }
-}
-
-void ReplacementFile::Flush() {
-    std::size_t done = 0;
-    while (done < bufferLen) {
-        const ssize_t put = ::pwrite(fd, buffer.get() + done, bufferLen - done,
-                                     writePos + static_cast<std::int64_t>(done));
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowWriteError(errno);
-        }
-        if (put == 0)
-            ThrowWriteError(ENOSPC);
-        done += static_cast<std::size_t>(put);
-    }
-    writePos += static_cast<std::int64_t>(bufferLen);
-    fileEnd = std::max(fileEnd, writePos);
-    bufferLen = 0;
-}
-
-std::int64_t ReplacementFile::Size() const {
-    return std::max(fileEnd, writePos + static_cast<std::int64_t>(bufferLen));
-}
-
-bool ReplacementFile::ReadBack(std::int64_t pos, void* data, std::size_t n) {
-    Flush();
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::pread(fd, static_cast<std::uint8_t*>(data) + done, n - done,
-                                    pos + static_cast<std::int64_t>(done));
-        if (got < 0 && errno == EINTR)
+        const ssize_t put = ::pwrite(fd, bytes, n, offset);
+        if (put < 0 && errno == EINTR)
             continue;
-        if (got < 0)
-            throw std::system_error(errno, std::generic_category(), "Cannot read " + target);
-        if (got == 0)
-            return false;
-        done += static_cast<std::size_t>(got);
+        if (put <= 0)
+            throw WriteError(put < 0 ? errno : ENOSPC, shownName);
+        bytes += put;
+        offset += put;
+        n -= static_cast<std::size_t>(put);
     }
-    return true;
 }
 
-void ReplacementFile::SeekTo(std::int64_t pos) {
-    Flush();
-    writePos = pos;
+void ReplacementFile::Sync() {
+    output.Flush();
+    if (::fsync(fd) != 0)
+        throw WriteError(errno, shownName);
 }
 
-bool ReplacementFile::Commit() {
-    Flush();
+bool ReplacementFile::Commit(FileFailure& failure) {
+    failure = {};
+    output.Flush();
+    // Whatever took the name meanwhile is held to the same rule as at the start.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        failure = S_ISDIR(st.st_mode) ? Failure(Kind::IsFolder)
+                                      : Failure(Kind::NotRegularFile, 0, FileTypeName(st.st_mode));
+        return false;
+    }
+    while (tempName.empty()) {
+        std::string name = RandomName();
+        int linked = ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH);
+        if (linked != 0 && errno == ENOENT) {
+            // Linking a descriptor itself takes a capability; its /proc name does not.
+            const std::string self = "/proc/self/fd/" + std::to_string(fd);
+            linked = ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
+        }
+        if (linked == 0)
+            tempName = std::move(name);
+        else if (errno != EEXIST)
+            throw WriteError(errno, shownName);
+    }
     const int closing = fd;
     fd = -1;
     if (::close(closing) != 0)
-        ThrowWriteError(errno);
-    if (::rename(tempName.c_str(), target.c_str()) != 0)
+        throw WriteError(errno, shownName);
+    const std::string name = std::filesystem::path(target).filename().string();
+    if (::renameat(folder, tempName.c_str(), folder, name.c_str()) != 0) {
+        const int error = errno;
+        failure = error == EBUSY    ? Failure(Kind::MountPoint, error)
+                  : error == EISDIR ? Failure(Kind::IsFolder)
+                                    : Failure(Kind::CannotReplace, error);
         return false;
+    }
     committed = true;
     return true;
 }
+
+} // namespace snipora

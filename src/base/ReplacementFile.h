@@ -1,43 +1,57 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include "base/FileFailure.h"
+#include "base/OutputStream.h"
+
 #include <memory>
+#include <optional>
 #include <string>
 
-// A new file written under a temporary name beside its target, so that the target is replaced
-// only by a complete file: it takes the target's name on Commit and is removed otherwise.
-// Writes are buffered; a failing write throws std::system_error naming the target.
+namespace snipora {
+
+// A new file that replaces its target only when it is complete. Its bytes go to an unnamed file
+// in the target's folder (a short random name where the file system has no unnamed files), so
+// the target stays as it was until Commit and a killed process leaves nothing behind. An
+// existing target keeps its mode, and its owner and group where the process may set them. A
+// symbolic link is followed and keeps pointing at the new file. Only a regular file, or
+// nothing, is ever replaced: a folder, device, FIFO or socket is refused.
+//
+//     FileFailure why;
+//     auto file = ReplacementFile::Create(name, why);  // null: why tells the reason
+//     file->Output().Write(bytes, n);                  // raises WriteError
+//     if (!file->Commit(why)) ...                      // nothing replaced; why tells the reason
+//
+// Destroying it uncommitted discards the new bytes.
 class ReplacementFile {
 public:
-    static constexpr std::size_t Capacity = 256 * 1024;
-
-    // Empty when no file can be created in the target's folder.
-    static std::unique_ptr<ReplacementFile> Create(const std::string& target);
+    static std::unique_ptr<ReplacementFile> Create(const std::string& target, FileFailure& failure);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    void Write(const void* data, std::size_t n);
-    std::int64_t Size() const;
-    // Reads n bytes that were written at pos; false when fewer are there.
-    bool ReadBack(std::int64_t pos, void* data, std::size_t n);
-    // The next write goes to pos.
-    void SeekTo(std::int64_t pos);
-    // False when the target cannot be replaced; the temporary file is then removed.
-    bool Commit();
+    OutputStream& Output() { return output; }
+    // The new file, for comparing it with other files.
+    int Descriptor() const { return fd; }
+    // Writes n bytes over ones already written at offset, as a header that is known only at the
+    // end. Raises WriteError.
+    void Overwrite(std::int64_t offset, const void* data, std::size_t n);
+    // Puts the bytes on the disk before Commit gives them the target's name. Raises WriteError.
+    void Sync();
+    // Raises WriteError when the last bytes cannot be written; false when the finished file
+    // cannot take the target's name, which then stays as it was.
+    bool Commit(FileFailure& failure);
 
 private:
-    ReplacementFile(std::string target, std::string tempName, int fd);
-    void Flush();
-    [[noreturn]] void ThrowWriteError(int error) const;
+    ReplacementFile(std::string target, std::string shownName, int folder, int fd,
+                    std::string tempName);
 
-    std::string target;
-    std::string tempName;
+    std::string target;    // links resolved
+    std::string shownName; // as the caller named it, for error texts
+    int folder;
     int fd;
+    std::string tempName; // empty while the file has no name
+    OutputStream output;
     bool committed = false;
-    std::unique_ptr<std::uint8_t[]> buffer;
-    std::size_t bufferLen = 0;
-    std::int64_t writePos = 0; // where the buffer goes
-    std::int64_t fileEnd = 0;
 };
+
+} // namespace snipora

@@ -13,7 +13,8 @@ const char* const UsageText =
        snipora-cut --info [--json] FILE
        snipora-cut --help
 
-Copies the whole MP3 frames from --start to --end of INPUT into OUTPUT, without decoding.
+Copies the whole MP3 frames from --start to --end of INPUT into OUTPUT, without decoding;
+OUTPUT "-" writes the clip to standard output. A range that holds no audio writes nothing.
   --start T      where the clip begins (default 0; a negative time means the beginning)
   --end T        where the clip ends (default: the playing time of INPUT)
                  T is whole milliseconds (62500) or a time [[h:]m:]s[.fff] (0:01:02.5)
@@ -30,8 +31,8 @@ ANSI code page and cut to the field widths without splitting a character):
   --genre G      a genre number 0..255 or name ("Rock"); default 255, no genre
 --info prints what the analysis finds in FILE; --json prints it as one JSON object.
 
-Exit status: 0 done, 1 not an MP3 file or the clip could not be written,
-2 usage error, 3 input/output error.
+Exit status: 0 done, 1 not an MP3 file, no audio in the range or the clip could not be
+written, 2 usage error, 3 input/output error.
 )";
 
 namespace {

@@ -4,13 +4,15 @@
 #include "cli/HeaderedCut.h"
 #include "cli/InfoReport.h"
 #include "cli/TimeArg.h"
+#include "cli/UntimedPlayer.h"
 #include "cli/UsageError.h"
 #include "engine/OrvoMp3.h"
 #include "engine/TimeText.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -41,35 +43,41 @@ std::int32_t EndTime(const CommandLine& line, const TMp3DataInfo& info, std::int
                      line.Input + " (" + std::to_string(info.Duration) + " ms)");
 }
 
-std::string CannotWriteReason(const CommandLine& line) {
-    std::error_code ignored;
-    if (std::filesystem::equivalent(line.Input, line.Output, ignored))
-        return "is the input file; choose another name";
-    if (std::filesystem::is_directory(line.Output, ignored))
-        return "is a folder; give a file name";
-    return "cannot be created (is the folder there and writable?)";
+// The playing time serves only as the default end and in the message for a start past it.
+std::unique_ptr<TOrvoMP3> EngineFor(const CommandLine& line) {
+    if (line.Start && line.End)
+        return std::make_unique<TOrvoMP3>(std::make_unique<UntimedPlayer>());
+    return std::make_unique<TOrvoMP3>();
 }
 
 int Cut(const CommandLine& line, std::ostream& out, std::ostream& err) {
     if (line.Xing)
         return HeaderedCut(line, out, err);
-    TOrvoMP3 engine;
-    engine.LoadFile(line.Input);
-    if (!IsMp3(engine.Info, err))
+    const auto engine = EngineFor(line);
+    engine->LoadFile(line.Input);
+    if (!IsMp3(engine->Info, err))
         return ExitFailed;
     // The engine would take a negative start as the beginning but still measure the span
     // from it; --end names an instant, so the span starts at the beginning too.
     std::int32_t start = std::max(line.Start.value_or(0), 0);
-    std::int32_t end = EndTime(line, engine.Info, start);
+    std::int32_t end = EndTime(line, engine->Info, start);
     std::int64_t bytes = 0;
     std::int64_t clipMs = 0;
-    if (!engine.SaveClip(start, end, line.Output, BuildTag(line.Tag), bytes, clipMs)) {
-        err << "snipora-cut: " << line.Output << ": " << CannotWriteReason(line) << "\n";
+    const bool toStdout = line.Output == "-";
+    const std::string output = toStdout ? "standard output" : line.Output;
+    snipora::ClipOptions options;
+    // A script must not take a file without audio for a clip.
+    options.audioRequired = true;
+    if (toStdout)
+        options.descriptor = STDOUT_FILENO;
+    if (!engine->SaveClip(start, end, output, BuildTag(line.Tag), bytes, clipMs, options)) {
+        err << "snipora-cut: " << output << ": " << engine->LastSaveFailure().Text() << "\n";
         return ExitFailed;
     }
-    out << "Wrote " << line.Output << ": " << bytes << " bytes of audio"
-        << (line.Tag.Wanted() ? " + ID3v1 tag" : "") << ", " << clipMs << " ms ("
-        << MsToTimeText(clipMs) << ")\n";
+    // The clip itself may be on standard output.
+    (toStdout ? err : out) << "Wrote " << output << ": " << bytes << " bytes of audio"
+                           << (line.Tag.Wanted() ? " + ID3v1 tag" : "") << ", " << clipMs << " ms ("
+                           << MsToTimeText(clipMs) << ")\n";
     return ExitOk;
 }
 
@@ -90,7 +98,9 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         throw;
     } catch (const std::exception& error) {
         std::string files =
-            line.What == CommandLine::Action::Cut ? line.Input + " -> " + line.Output : line.Input;
+            line.What == CommandLine::Action::Cut
+                ? line.Input + " -> " + (line.Output == "-" ? "standard output" : line.Output)
+                : line.Input;
         err << "snipora-cut: " << files << ": " << error.what() << "\n";
         return ExitIoError;
     }

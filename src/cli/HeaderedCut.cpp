@@ -8,7 +8,6 @@
 #include "engine/TimeText.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 
 namespace {
@@ -46,15 +45,6 @@ bool FrameCutTimes(const CommandLine& line, snipora::HeaderedClipRequest& reques
     request.start = CutPoint{start, false};
     request.end = CutPoint{end, false};
     return true;
-}
-
-std::string WhyNotWritten(const CommandLine& line) {
-    std::error_code ignored;
-    if (std::filesystem::equivalent(line.Input, line.Output, ignored))
-        return "is the input file; choose another name";
-    if (std::filesystem::is_directory(line.Output, ignored))
-        return "is a folder; give a file name";
-    return "cannot be created (is the folder there and writable?)";
 }
 
 // To the nearest millisecond, so that a range asked for in milliseconds reads back as asked.
@@ -104,8 +94,8 @@ int HeaderedCut(const CommandLine& line, std::ostream& out, std::ostream& err) {
         err << "snipora-cut: " << line.Input << ": " << refused.what() << "; nothing written\n";
         return ExitFailed;
     }
-    if (!clip.written) {
-        err << "snipora-cut: " << line.Output << ": " << WhyNotWritten(line) << "\n";
+    if (clip.failure) {
+        err << "snipora-cut: " << line.Output << ": " << clip.failure.Text() << "\n";
         return ExitFailed;
     }
     Report(line, clip, out);

@@ -7,9 +7,6 @@
 #include "engine/ReservoirFrame.h"
 #include "engine/StreamLayout.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -18,18 +15,6 @@
 namespace snipora {
 
 namespace {
-
-// Renaming the clip over its own source would destroy the source; a folder cannot take the
-// clip's place; a file the user may not write stays as it is.
-bool CannotReplace(const std::string& output, const SourceFile& source) {
-    struct stat out {};
-    if (::stat(output.c_str(), &out) != 0)
-        return false;
-    struct stat src {};
-    ::fstat(source.Descriptor(), &src);
-    return S_ISDIR(out.st_mode) || (out.st_dev == src.st_dev && out.st_ino == src.st_ino) ||
-           ::access(output.c_str(), W_OK) != 0;
-}
 
 // The frames of the clip as they are written, and what its information frame says of them.
 class ClipFrames {
@@ -47,7 +32,7 @@ public:
         sampleRate = frame.sampleRate;
         infoLength = static_cast<std::int64_t>(BuildXingFrame(header, XingTag{}).size());
         const std::vector<std::uint8_t> placeholder(static_cast<std::size_t>(infoLength));
-        output.Write(placeholder.data(), placeholder.size());
+        output.Output().Write(placeholder.data(), placeholder.size());
     }
 
     void Add(const std::uint8_t* bytes, const FrameInfo& frame) {
@@ -80,13 +65,12 @@ public:
         tag.quality = source.xing ? source.xing->quality.value_or(0) : 0;
         tag.lame = Extension(source, delay, padding);
         const std::vector<std::uint8_t> frame = BuildXingFrame(firstHeader.data(), tag);
-        output.SeekTo(0);
-        output.Write(frame.data(), frame.size());
+        output.Overwrite(0, frame.data(), frame.size());
     }
 
 private:
     void Write(const std::uint8_t* bytes, std::int32_t length) {
-        output.Write(bytes, static_cast<std::size_t>(length));
+        output.Output().Write(bytes, static_cast<std::size_t>(length));
         musicCrc = Crc16(musicCrc, bytes, static_cast<std::size_t>(length));
         audioBytes += length;
         frameEnds.push_back(static_cast<std::uint32_t>(infoLength + audioBytes));
@@ -226,9 +210,11 @@ HeaderedClipResult WriteHeaderedClip(const HeaderedClipRequest& request) {
     source.firstFrame = start.FirstFrame();
     source.audioEnd = AudioEnd(source.file->Size(), FindTrailingTags(*source.file));
     source.gap = ReadGaplessInfo(*source.file, source.firstFrame);
-    if (CannotReplace(request.output, *source.file))
+    if (source.file->IsFile(request.output)) {
+        result.failure.kind = FileFailure::Kind::SameFile;
         return result;
-    const auto output = ReplacementFile::Create(request.output);
+    }
+    const auto output = ReplacementFile::Create(request.output, result.failure);
     if (!output)
         return result;
 
@@ -238,12 +224,12 @@ HeaderedClipResult WriteHeaderedClip(const HeaderedClipRequest& request) {
     else
         CopyFrameCut(request, source, clip, result);
     if (request.id3v1)
-        output->Write(request.id3v1->data(), request.id3v1->size());
+        output->Output().Write(request.id3v1->data(), request.id3v1->size());
     clip.WriteInfoFrame(source.gap, result.delay, result.padding);
     result.frames = clip.Count();
     result.audioBytes = clip.Count() == 0 ? 0 : clip.TotalBytes();
     result.sampleRate = clip.SampleRate();
-    result.written = output->Commit();
+    output->Commit(result.failure);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FileFailure.h"
 #include "engine/CutRefused.h"
 #include "engine/ExactCut.h"
 
@@ -23,7 +24,7 @@ struct HeaderedClipRequest {
 };
 
 struct HeaderedClipResult {
-    bool written = false;        // false: the output cannot be created or replaced
+    FileFailure failure;         // why nothing was written, when it was not
     std::int64_t audioBytes = 0; // the information frame and the audio frames
     std::int64_t frames = 0;     // audio frames copied
     std::int32_t sampleRate = 0;
@@ -36,7 +37,7 @@ struct HeaderedClipResult {
 };
 
 // Throws CutRefused before anything is written, std::system_error when a file cannot be read
-// or written; the output keeps its old contents in both cases.
+// or written; the output keeps its old contents then and whenever result.failure is set.
 HeaderedClipResult WriteHeaderedClip(const HeaderedClipRequest& request);
 
 } // namespace snipora

@@ -80,4 +80,11 @@ const std::uint8_t* SourceFile::Bytes(std::int64_t pos, std::size_t n) {
     return available.size() >= n ? available.data() : nullptr;
 }
 
+bool SourceFile::IsFile(const std::string& path) const {
+    struct stat other {};
+    struct stat own {};
+    return ::stat(path.c_str(), &other) == 0 && ::fstat(fd, &own) == 0 &&
+           other.st_dev == own.st_dev && other.st_ino == own.st_ino;
+}
+
 } // namespace snipora

@@ -21,6 +21,8 @@ public:
     SourceFile& operator=(const SourceFile&) = delete;
 
     int Descriptor() const { return fd; }
+    // True when path names this very file, under whatever name or link.
+    bool IsFile(const std::string& path) const;
     // The size when the file was opened.
     std::int64_t Size() const { return size; }
 

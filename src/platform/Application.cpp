@@ -4,7 +4,6 @@
 #include "platform/FontFallbacks.h"
 
 #include <QWidget>
-#include <exception>
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     InstallFontFallbacks();
@@ -25,15 +24,6 @@ void TApplication::SetMainForm(QWidget* form) {
 void TApplication::Minimize() {
     if (QWidget* form = mainForm ? mainForm.data() : activeWindow())
         form->showMinimized();
-}
-
-bool TApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        ShowException(error);
-        return false;
-    }
 }
 
 void ShowException(const std::exception& error) {

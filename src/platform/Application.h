@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QWidget>
+#include <exception>
 
-// The application object. An error that escapes any handler is shown in the error box with
-// its own text, and the program goes on.
+// The application object. Errors that escape handlers are shown by CallHandler
+// (platform/HandlerCall.h), where the handlers are called.
 class TApplication : public QApplication {
     Q_OBJECT
     Q_PROPERTY(QString Title READ Title WRITE SetTitle)
@@ -19,11 +21,9 @@ public:
     QWidget* MainForm() const { return mainForm; }
     void Minimize();
 
-    bool notify(QObject* receiver, QEvent* event) override;
-
 private:
     QPointer<QWidget> mainForm;
 };
 
-// Shows an error that no handler dealt with.
+// Shows an error that no handler dealt with in the error box.
 void ShowException(const std::exception& error);

@@ -1,4 +1,5 @@
 #include "platform/Colors.h"
+#include "platform/HandlerCall.h"
 #include "skin/SkinPictures.h"
 #include "ui/UnitVE3Zezeva.h"
 
@@ -350,51 +351,55 @@ void TFrmVE3Zezeva::SetTabOrder() {
 }
 
 void TFrmVE3Zezeva::BindEvents() {
-    connect(Label10, &TLabel::MouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-                Label10MouseDown(Label10, button, shift, x, y);
-            });
-    connect(RzBmpButton1, &QAbstractButton::clicked, this,
-            [this] { RzBmpButton1Click(RzBmpButton1); });
-    connect(RzBmpButton2, &QAbstractButton::clicked, this,
-            [this] { RzBmpButton2Click(RzBmpButton2); });
-    connect(BtnAbout, &QAbstractButton::clicked, this, [this] { BtnAboutClick(BtnAbout); });
-    connect(BtnOpenMp3, &QAbstractButton::clicked, this, [this] { BtnOpenMp3Click(BtnOpenMp3); });
-    connect(BtnSaveMp3, &QAbstractButton::clicked, this, [this] { BtnSaveMp3Click(BtnSaveMp3); });
+    BindHandler(Label10, &TLabel::MouseDown, this,
+                [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+                    Label10MouseDown(Label10, button, shift, x, y);
+                });
+    BindHandler(RzBmpButton1, &QAbstractButton::clicked, this,
+                [this] { RzBmpButton1Click(RzBmpButton1); });
+    BindHandler(RzBmpButton2, &QAbstractButton::clicked, this,
+                [this] { RzBmpButton2Click(RzBmpButton2); });
+    BindHandler(BtnAbout, &QAbstractButton::clicked, this, [this] { BtnAboutClick(BtnAbout); });
+    BindHandler(BtnOpenMp3, &QAbstractButton::clicked, this,
+                [this] { BtnOpenMp3Click(BtnOpenMp3); });
+    BindHandler(BtnSaveMp3, &QAbstractButton::clicked, this,
+                [this] { BtnSaveMp3Click(BtnSaveMp3); });
 
-    connect(ImageStart, &TImage::MouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-                ImageStartMouseDown(ImageStart, button, shift, x, y);
-            });
-    connect(ImageStart, &TImage::MouseMove, this,
-            [this](Qt::KeyboardModifiers shift, int x, int y) {
-                ImageStartMouseMove(ImageStart, shift, x, y);
-            });
-    connect(ImageStart, &TImage::MouseUp, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-                ImageStartMouseUp(ImageStart, button, shift, x, y);
-            });
-    connect(ImageEnd, &TImage::MouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-                ImageEndMouseDown(ImageEnd, button, shift, x, y);
-            });
-    connect(ImageEnd, &TImage::MouseMove, this, [this](Qt::KeyboardModifiers shift, int x, int y) {
-        ImageEndMouseMove(ImageEnd, shift, x, y);
-    });
-    connect(ImageEnd, &TImage::MouseUp, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-                ImageEndMouseUp(ImageEnd, button, shift, x, y);
-            });
+    BindHandler(ImageStart, &TImage::MouseDown, this,
+                [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+                    ImageStartMouseDown(ImageStart, button, shift, x, y);
+                });
+    BindHandler(ImageStart, &TImage::MouseMove, this,
+                [this](Qt::KeyboardModifiers shift, int x, int y) {
+                    ImageStartMouseMove(ImageStart, shift, x, y);
+                });
+    BindHandler(ImageStart, &TImage::MouseUp, this,
+                [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+                    ImageStartMouseUp(ImageStart, button, shift, x, y);
+                });
+    BindHandler(ImageEnd, &TImage::MouseDown, this,
+                [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+                    ImageEndMouseDown(ImageEnd, button, shift, x, y);
+                });
+    BindHandler(ImageEnd, &TImage::MouseMove, this,
+                [this](Qt::KeyboardModifiers shift, int x, int y) {
+                    ImageEndMouseMove(ImageEnd, shift, x, y);
+                });
+    BindHandler(ImageEnd, &TImage::MouseUp, this,
+                [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+                    ImageEndMouseUp(ImageEnd, button, shift, x, y);
+                });
 
-    connect(TrackBarPos, &TRzTrackBar::Change, this, [this] { TrackBarPosChange(TrackBarPos); });
-    connect(RzMaskEdit1, &TRzEdit::Change, this, [this] { RzMaskEdit1Change(RzMaskEdit1); });
-    connect(RzMaskEdit2, &TRzEdit::Change, this, [this] { RzMaskEdit1Change(RzMaskEdit2); });
-    connect(BtnPlayStart, &QAbstractButton::clicked, this,
-            [this] { BtnPlayStartClick(BtnPlayStart); });
-    connect(BtnStop, &QAbstractButton::clicked, this, [this] { BtnStopClick(BtnStop); });
-    connect(TimerPos, &TTimer::Timer, this, [this] { TimerPosTimer(TimerPos); });
-    connect(RzCheckBox1, &TRzCheckBox::Click, this, [this] { RzCheckBox1Click(RzCheckBox1); });
-    connect(Label28, &TLabel::Click, this, [this] { Label28Click(Label28); });
+    BindHandler(TrackBarPos, &TRzTrackBar::Change, this,
+                [this] { TrackBarPosChange(TrackBarPos); });
+    BindHandler(RzMaskEdit1, &TRzEdit::Change, this, [this] { RzMaskEdit1Change(RzMaskEdit1); });
+    BindHandler(RzMaskEdit2, &TRzEdit::Change, this, [this] { RzMaskEdit1Change(RzMaskEdit2); });
+    BindHandler(BtnPlayStart, &QAbstractButton::clicked, this,
+                [this] { BtnPlayStartClick(BtnPlayStart); });
+    BindHandler(BtnStop, &QAbstractButton::clicked, this, [this] { BtnStopClick(BtnStop); });
+    BindHandler(TimerPos, &TTimer::Timer, this, [this] { TimerPosTimer(TimerPos); });
+    BindHandler(RzCheckBox1, &TRzCheckBox::Click, this, [this] { RzCheckBox1Click(RzCheckBox1); });
+    BindHandler(Label28, &TLabel::Click, this, [this] { Label28Click(Label28); });
     for (TMenuItem* item : {PM_English, PM_Spanish, PM_German, PM_Italian, PM_French})
-        connect(item, &TMenuItem::Click, this, [this, item] { PM_EnglishClick(item); });
+        BindHandler(item, &TMenuItem::Click, this, [this, item] { PM_EnglishClick(item); });
 }

@@ -5,6 +5,7 @@
 #include "i18n/SystemLanguage.h"
 #include "platform/Application.h"
 #include "platform/Colors.h"
+#include "platform/HandlerCall.h"
 #include "platform/QtTranslations.h"
 #include "platform/RoundRectRegion.h"
 #include "platform/WindowMove.h"
@@ -36,11 +37,7 @@ TFrmVE3Zezeva::TFrmVE3Zezeva(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(true);
     move(QGuiApplication::primaryScreen()->geometry().center() - rect().center());
     // A failing step leaves the later ones undone, but the window still opens.
-    try {
-        FormCreate(this);
-    } catch (const std::exception& error) {
-        ShowException(error);
-    }
+    CallHandler([this] { FormCreate(this); });
 }
 
 TFrmVE3Zezeva::~TFrmVE3Zezeva() {
@@ -146,11 +143,7 @@ void TFrmVE3Zezeva::SetRoundRegion() {
 
 void TFrmVE3Zezeva::closeEvent(QCloseEvent* event) {
     // The window closes even when its close handling fails; the error is still shown.
-    try {
-        FormClose(this);
-    } catch (const std::exception& error) {
-        ShowException(error);
-    }
+    CallHandler([this] { FormClose(this); });
     event->accept();
 }
 

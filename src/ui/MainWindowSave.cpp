@@ -93,6 +93,10 @@ void TFrmVE3Zezeva::BtnSaveMp3Click(QObject*) {
         throw;
     }
     PanelState->setVisible(false);
+    // The user needs the cause to fix it: the folder, the file there, or the source.
     if (!saved)
-        Dialogs().MessageBox(this, Ms_NotSave, Ms_Error, QMessageBox::Critical, QMessageBox::Ok);
+        Dialogs().MessageBox(this,
+                             Ms_NotSave + QStringLiteral("\r\n") + target + QStringLiteral(": ") +
+                                 QFile::decodeName(Mp3Engine->LastSaveFailure().Text().c_str()),
+                             Ms_Error, QMessageBox::Critical, QMessageBox::Ok);
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace snipora;
 
@@ -173,6 +174,54 @@ TEST(ProfileWriteFile, FailuresReturnFalseAndLeaveFilesAlone) {
                             std::filesystem::directory_iterator()),
               1)
         << "no temporary file is left behind";
+}
+
+// The settings file is replaced by the same writer as a clip: its owner and group stay, and
+// a FIFO or a folder in its place is neither read (a FIFO would hang the reader) nor replaced.
+TEST(ProfileWriteFile, KeepsOwnerAndGroup) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    TempFolder folder;
+    const std::string path = (folder / "Snipora.ini");
+    WriteFile(path, "[LANGUAGE]\nDefault=1\n");
+    ASSERT_EQ(chown(path.c_str(), 4321, 4322), 0);
+    chmod(path.c_str(), 0640);
+    ASSERT_TRUE(Profile::WriteString(path, "LANGUAGE", "Default", "3"));
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4322u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(ProfileWriteFile, SpecialFilesAreNeitherReadNorReplaced) {
+    using Kind = snipora::FileFailure::Kind;
+    TempFolder folder;
+    const std::string fifo = (folder / "fifo.ini");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string locked = (folder / "locked.ini");
+    WriteFile(locked, "[LANGUAGE]\nDefault=1\n");
+    chmod(locked.c_str(), 0444);
+    const struct {
+        std::string path;
+        Kind kind;
+    } cases[] = {
+        {fifo, Kind::NotRegularFile},
+        {folder.Path().substr(0, folder.Path().size() - 1), Kind::IsFolder},
+        {locked, Kind::WriteProtected},
+        {(folder / "missing/Snipora.ini"), Kind::NoFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(Profile::ReadString(c.path, "LANGUAGE", "Default", "7"),
+                  c.path == locked ? "1" : "7");
+        snipora::FileFailure why;
+        EXPECT_FALSE(Profile::WriteString(c.path, "LANGUAGE", "Default", "0", &why));
+        EXPECT_EQ(why.kind, c.kind) << why.Text();
+    }
+    struct stat info;
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 } // namespace

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <cstdint>
 #include <cstdlib>
@@ -52,6 +57,8 @@ protected:
         source = Frames(0, SourceFrames);
         WriteFile(dir / "song.mp3", source + Id3v1("Song", 3, 17));
         WriteFile(dir / "notes.txt", "these are not MP3 frames\n");
+        // Counts as MP3 by its first byte, but holds no frame.
+        WriteFile(dir / "ff.mp3", std::string(5000, '\xFF'));
         fs::create_symlink("song.mp3", dir / "link.mp3");
     }
 
@@ -92,6 +99,19 @@ TEST_F(CutTool, ExitStatusAndMessageForEachOutcome) {
         {{In("song.mp3"), In("song.mp3")}, 1, "", "is the input file"},
         {{In("song.mp3"), In("link.mp3")}, 1, "", "is the input file"},
         {{In("song.mp3"), dir.Path()}, 1, "", "is a folder"},
+        {{"--start", "10000", "--end", "20000", In("song.mp3"), In("clip.mp3")},
+         1,
+         "",
+         "clip.mp3: not written: the range holds no audio"},
+        {{"--start", "1000", "--end", "1000", In("song.mp3"), In("clip.mp3")},
+         1,
+         "",
+         "the range holds no audio"},
+        {{In("ff.mp3"), In("clip.mp3")}, 1, "", "the range holds no audio"},
+        {{"--end", "1000", In("song.mp3"), In("missing/clip.mp3")},
+         1,
+         "",
+         "the folder " + In("missing") + " is not there"},
         {{"--info", In("missing.mp3")}, 3, "", "missing.mp3"},
         {{In("missing.mp3"), In("clip.mp3")}, 3, "", "missing.mp3"},
     };
@@ -213,6 +233,89 @@ TEST_F(CutTool, ExactCutOfLayerTwoIsAUsageError) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("Layer III streams only; this one is Layer 2"), std::string::npos)
         << run.err;
+}
+
+// A device, a FIFO, a folder or a write-protected file in OUTPUT's place is never replaced,
+// and the message says which it is.
+TEST_F(CutTool, HostileOutputsAreLeftAsTheyAre) {
+    ASSERT_EQ(::mkfifo(In("fifo").c_str(), 0644), 0);
+    WriteFile(dir / "locked.mp3", "kept");
+    fs::permissions(dir / "locked.mp3", fs::perms::owner_read);
+    fs::create_directory(dir / "folder");
+    struct Case {
+        std::string name;
+        std::string reason;
+        fs::file_type type;
+    };
+    std::vector<Case> cases = {
+        {"fifo", "fifo: is a FIFO, not a regular file", fs::file_type::fifo},
+        {"locked.mp3", "locked.mp3: is write-protected", fs::file_type::regular},
+        {"folder", "folder: is a folder", fs::file_type::directory},
+    };
+    // A copy of /dev/full, where the system lets us make one: the original report's case.
+    if (::mknod(In("full").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0)
+        cases.push_back(
+            {"full", "full: is a character device, not a regular file", fs::file_type::character});
+    const auto entries = [&] { // besides the file Cut catches standard error in
+        return std::count_if(fs::directory_iterator(dir.Path()), fs::directory_iterator(),
+                             [](const auto& entry) { return entry.path().filename() != "stderr"; });
+    };
+    const auto before = entries();
+    for (const Case& c : cases) {
+        Outcome run = Cut({"--end", "100", In("song.mp3"), In(c.name.c_str())});
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(fs::symlink_status(dir / c.name).type(), c.type) << c.name;
+    }
+    EXPECT_EQ(ReadText(dir / "locked.mp3"), "kept");
+    EXPECT_EQ(entries(), before);
+}
+
+// OUTPUT "-" is standard output, a file or a pipe alike; the summary goes to standard error.
+TEST_F(CutTool, DashWritesTheClipToStandardOutput) {
+    const std::vector<std::string> args = {"--start", "1000", "--end",        "2000",
+                                           "--title", "T",    In("song.mp3"), "-"};
+    std::string command = Quoted(SNIPORA_CUT);
+    for (const std::string& arg : args)
+        command += " " + Quoted(arg);
+    const std::string expected = Frames(39, 39) + Id3v1("T", 0, 255);
+
+    Outcome toFile = Cut(args, In("out.mp3"));
+    EXPECT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_TRUE(ReadText(dir / "out.mp3") == expected);
+    EXPECT_NE(toFile.err.find("Wrote standard output: 16263 bytes of audio"), std::string::npos)
+        << toFile.err;
+
+    const std::string piped = command + " 2>/dev/null | cat >" + Quoted(In("piped.mp3"));
+    EXPECT_EQ(std::system(piped.c_str()), 0);
+    EXPECT_TRUE(ReadText(dir / "piped.mp3") == expected);
+
+    Outcome empty = Cut({"--start", "1000", "--end", "1000", "--title", "T", In("song.mp3"), "-"},
+                        In("empty.mp3"));
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.err.find("standard output: not written: the range holds no audio"),
+              std::string::npos)
+        << empty.err;
+    EXPECT_EQ(ReadText(dir / "empty.mp3"), "");
+}
+
+// Killed halfway (here by the kernel, for passing its file size limit), a cut leaves the old
+// OUTPUT as it was and no partial file anywhere.
+TEST_F(CutTool, KilledCutLeavesNothingBehind) {
+    WriteFile(dir / "clip.mp3", "the earlier clip");
+    const std::string command = "ulimit -c 0; ulimit -f 8; exec " + Quoted(SNIPORA_CUT) + " " +
+                                Quoted(In("song.mp3")) + " " + Quoted(In("clip.mp3")) +
+                                " >/dev/null 2>&1";
+    const int raw = std::system(("sh -c " + Quoted(command)).c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 128 + SIGXFSZ) << raw;
+    EXPECT_EQ(ReadText(dir / "clip.mp3"), "the earlier clip");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"clip.mp3", "ff.mp3", "link.mp3", "notes.txt",
+                                               "song.mp3"}));
 }
 
 TEST_F(CutTool, AnOutputThatCannotBeWrittenIsAnIoError) {

@@ -1,9 +1,14 @@
+#include "engine/Id3v1Tag.h"
 #include "engine/OrvoMp3.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -210,15 +215,50 @@ TEST_F(ClipWriter, AppendsTheTagAsAsked) {
     }
 }
 
-TEST_F(ClipWriter, TagReplacesAudioThatEndsLikeATag) {
+// Audio whose last 128 bytes begin with "TAG" is still audio: the new tag goes after it.
+TEST_F(ClipWriter, TagFollowsAudioThatEndsLikeATag) {
     Bytes last = Frame(Mpeg1At44k, 1);
     std::memcpy(last.data() + last.size() - 128, "TAG", 3);
     const Bytes audio = Concat({Frames(Mpeg1At44k, 1), last});
     LoadSource(Concat({audio, Frames(Mpeg1At44k, 1, 2)}));
     const Bytes clip = Save(0, 50, NewTag(3));
-    ASSERT_EQ(clip.size(), audio.size());
-    EXPECT_EQ(Bytes(clip.begin(), clip.end() - 128), Bytes(audio.begin(), audio.end() - 128));
-    EXPECT_EQ(Bytes(clip.end() - 128 + 3, clip.end() - 128 + 7), Text("Clip"));
+    ASSERT_EQ(clip.size(), audio.size() + 128);
+    EXPECT_EQ(Bytes(clip.begin(), clip.end() - 128), audio);
+    EXPECT_EQ(Bytes(clip.end() - 128, clip.end() - 128 + 7), Text("TAGClip"));
+}
+
+// Standard output may be a file, a file opened for appending or a pipe; the kernel copies
+// into only the first, and every one gets the same bytes.
+TEST_F(ClipWriter, WritesToAnOpenDescriptor) {
+    Bytes audio = Frames(Mpeg1At44k, 30);
+    LoadSource(Concat({audio, Id3v1Tag("Old", 0, 9, 1)}));
+    const auto tag = snipora::EncodeId3v1Tag(NewTag(3));
+    const Bytes expected = Concat({audio, Bytes(tag.begin(), tag.end())});
+    snipora::ClipOptions options;
+    for (const int flags : {O_WRONLY | O_CREAT | O_TRUNC, O_WRONLY | O_CREAT | O_APPEND}) {
+        SCOPED_TRACE(flags);
+        std::filesystem::remove(Out());
+        options.descriptor = ::open(Out().c_str(), flags, 0644);
+        ASSERT_GE(options.descriptor, 0);
+        EXPECT_TRUE(engine.SaveClip(0, 100000, "out", NewTag(3), bytesWritten, clipMs, options));
+        ::close(options.descriptor);
+        EXPECT_EQ(ReadFile(Out()), expected);
+    }
+
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    Bytes piped;
+    std::thread reader([&] {
+        std::uint8_t chunk[4096];
+        for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+            piped.insert(piped.end(), chunk, chunk + n);
+    });
+    options.descriptor = pipeEnds[1];
+    EXPECT_TRUE(engine.SaveClip(0, 100000, "pipe", NewTag(3), bytesWritten, clipMs, options));
+    ::close(pipeEnds[1]);
+    reader.join();
+    ::close(pipeEnds[0]);
+    EXPECT_EQ(piped, expected);
 }
 
 TEST_F(ClipWriter, ReplacesAnExistingOutputInsteadOfAppending) {

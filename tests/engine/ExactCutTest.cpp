@@ -97,7 +97,7 @@ protected:
         request.start = start;
         request.end = end;
         const HeaderedClipResult result = WriteHeaderedClip(request);
-        EXPECT_TRUE(result.written);
+        EXPECT_FALSE(result.failure);
         return result;
     }
 
@@ -292,7 +292,7 @@ TEST(ExactCutRefusal, TroubleAfterTheRangeLeavesTheClipAlone) {
     const HeaderedClipRequest request =
         ExactRequest(dir / "source.mp3", dir / "clip.mp3", Sample(1000), Sample(3000));
     const HeaderedClipResult clip = WriteHeaderedClip(request);
-    EXPECT_TRUE(clip.written);
+    EXPECT_FALSE(clip.failure);
     EXPECT_EQ(clip.samples, 2000);
     const GaplessAudio played = DecodeGapless(dir / "clip.mp3");
     EXPECT_TRUE(played.clean);
@@ -305,7 +305,7 @@ TEST(ExactCutRefusal, AnOutputThatCannotBeCreatedIsNotWritten) {
     for (const std::string& output : {dir / "source.mp3", dir.Path(), dir / "none/clip.mp3"}) {
         const HeaderedClipRequest request =
             ExactRequest(dir / "source.mp3", output, Sample(0), Sample(5000));
-        EXPECT_FALSE(WriteHeaderedClip(request).written) << output;
+        EXPECT_TRUE(WriteHeaderedClip(request).failure) << output;
     }
     EXPECT_TRUE(ReadFile(dir / "source.mp3") == Silent(20));
 }

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(engine.SaveClip(0, duration + 1, clip, tag, bytesWritten, clipMs));
     Check(clipMs == engine.Info.Duration);
     const std::int64_t clipSize = FileSize(clip);
-    Check(clipSize == bytesWritten + 128 || clipSize == bytesWritten);
+    Check(clipSize == bytesWritten + 128); // the tag always follows the audio
     Check(bytesWritten <= engine.Info.FileSize);
 
     // The middle third, untagged.
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.end = snipora::CutPoint{duration / 3 * 2, false};
         try {
             const snipora::HeaderedClipResult result = snipora::WriteHeaderedClip(request);
-            Check(result.written && FileSize(clip) == result.audioBytes);
+            Check(!result.failure && FileSize(clip) == result.audioBytes);
             Check(result.samples >= 0 && result.delay >= 0 && result.padding >= 0);
         } catch (const snipora::CutRefused&) {
             Check(::access(clip.c_str(), F_OK) != 0);

@@ -1,4 +1,5 @@
 #include "platform/BitBtn.h"
+#include "platform/HandlerCall.h"
 #include "platform/Timer.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestMain.h"
@@ -16,7 +17,8 @@ private slots:
         QTest::newRow("queued call") << "queued";
     }
 
-    // The error box shows the error's own text, and the program keeps handling events.
+    // Handlers are called through one wrapper: the error box shows the error's own text, and
+    // the program keeps handling events.
     void ErrorsEscapingHandlersReachTheErrorBox() {
         QFETCH(QString, source);
         TRecordingDialogs dialogs;
@@ -33,16 +35,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         if (source == "click") {
-            connect(&button, &QAbstractButton::clicked, &window, fail);
+            BindHandler(&button, &QAbstractButton::clicked, &window, fail);
             QTest::mouseClick(&button, Qt::LeftButton);
         } else if (source == "timer") {
-            connect(&timer, &TTimer::Timer, &window, [&] {
+            BindHandler(&timer, &TTimer::Timer, &window, [&] {
                 timer.SetEnabled(false);
                 fail();
             });
             timer.SetEnabled(true);
         } else {
-            QMetaObject::invokeMethod(&window, fail, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &window, [&] { CallHandler(fail); }, Qt::QueuedConnection);
         }
         QTRY_COMPARE(dialogs.Errors, QStringList("Cannot open file \"x.mp3\"."));
 

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -40,6 +41,13 @@ QString ReadAll(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
+// Open dialogs that fail as a broken file system would.
+struct TFailingOpenDialogs : TRecordingDialogs {
+    std::optional<QString> OpenFileName(QWidget*, const TFileDialogRequest&) override {
+        throw std::runtime_error("Cannot read the folder");
+    }
+};
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -53,6 +61,31 @@ private slots:
         QCOMPARE(fixture.form->objectName(), QStringLiteral("FrmVE3Zezeva"));
         QCOMPARE(fixture.form->size(), QSize(592, 452));
         QVERIFY(fixture.form->windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    // The handler's error is shown where the handler is called: it never unwinds through Qt's
+    // event dispatch (which cannot clean up after it) nor out of the button's click.
+    void HandlerErrorsStopAtTheHandler_data() {
+        QTest::addColumn<bool>("throughEvents");
+        QTest::newRow("click()") << false;
+        QTest::newRow("mouse events") << true;
+    }
+    void HandlerErrorsStopAtTheHandler() {
+        QFETCH(bool, throughEvents);
+        TFailingOpenDialogs dialogs;
+        TDialogsReplacement replacement(dialogs);
+        TFrmVE3Zezeva form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        try {
+            if (throughEvents)
+                QTest::mouseClick(form.BtnOpenMp3, Qt::LeftButton);
+            else
+                form.BtnOpenMp3->click();
+        } catch (const std::exception& error) {
+            QFAIL(qPrintable(QStringLiteral("escaped the handler: ") + error.what()));
+        }
+        QCOMPARE(dialogs.Errors, QStringList(QStringLiteral("Cannot read the folder")));
     }
 
     void CentredOnTheDesktop() {

@@ -75,9 +75,11 @@ void PressKey(TFrmPlayMsg& dialog, int key, Qt::KeyboardModifiers modifiers = {}
     QTest::keyClick(dialog.focusWidget(), static_cast<Qt::Key>(key), modifiers);
 }
 
+// The fixture is one minute long.
 QString TimeText(int ms) {
-    return QStringLiteral("000:00:%1.%2")
-        .arg(ms / 1000, 2, 10, QLatin1Char('0'))
+    return QStringLiteral("000:%1:%2.%3")
+        .arg(ms / 60000, 2, 10, QLatin1Char('0'))
+        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
         .arg(ms % 1000, 3, 10, QLatin1Char('0'));
 }
 

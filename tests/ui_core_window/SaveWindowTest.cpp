@@ -195,13 +195,18 @@ private slots:
         }
     }
 
+    // The message names the true cause: here the folder that is not there.
     void reportsATargetThatCannotBeCreated() {
-        window->dialogs.SaveAnswers.append(window->Path(QStringLiteral("no/such/clip.mp3")));
+        const QString target = window->Path(QStringLiteral("no/such/clip.mp3"));
+        window->dialogs.SaveAnswers.append(target);
         QTest::mouseClick(window->form.BtnSaveMp3, Qt::LeftButton);
 
         QCOMPARE(window->dialogs.Messages.size(), 1u);
         const auto& message = window->dialogs.Messages.front();
-        QCOMPARE(message.Text, window->form.Ms_NotSave);
+        QCOMPARE(message.Text, window->form.Ms_NotSave + QStringLiteral("\r\n") + target +
+                                   QStringLiteral(": cannot be created: the folder ") +
+                                   window->Path(QStringLiteral("no/such")) +
+                                   QStringLiteral(" is not there (No such file or directory)"));
         QCOMPARE(message.Caption, window->form.Ms_Error);
         QCOMPARE(message.Icon, QMessageBox::Critical);
         QVERIFY(!window->dialogs.BusyPanelShown.front());

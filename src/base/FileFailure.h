@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+
+namespace snipora {
+
+// Why a file was not written: what is at fault, the system's error behind it (0 when none) and
+// what it concerns besides the file asked for: its folder, the file read from, or for
+// NotRegularFile the kind of file found ("a FIFO").
+struct FileFailure {
+    enum class Kind {
+        None,
+        NoFileName,        // empty, or ends in a folder separator
+        NoFolder,          // the folder is not there, or a part of the path is not a folder
+        FolderNotWritable, // no permission, read-only file system
+        NameTooLong,
+        IsFolder,
+        NotRegularFile, // a device, FIFO or socket: never replaced
+        WriteProtected, // the file is there but may not be written
+        MountPoint,     // something is mounted on the name, so it cannot be replaced
+        CannotCreate,   // any other refusal of the folder
+        CannotReplace,  // the finished file could not take the name
+        WriteError,     // disk full, quota, I/O error
+        ReadError,      // the file read from failed
+        SameFile,       // the output is the file read from
+        SourceGone,     // the file to read from is no longer there
+        NotMp3,         // nothing to cut from
+        NoAudio,        // nothing would be written but a tag
+    };
+
+    Kind kind = Kind::None;
+    int error = 0;
+    std::string about;
+
+    explicit operator bool() const { return kind != Kind::None; }
+    // One line for a person, to follow the name of the file asked for:
+    // "is a folder; give a file name".
+    std::string Text() const;
+};
+
+// A failed write or read, raised with the name of the file in its text.
+class WriteError : public std::system_error {
+public:
+    WriteError(int error, const std::string& fileName);
+};
+class ReadError : public std::system_error {
+public:
+    ReadError(int error, const std::string& fileName);
+};
+
+} // namespace snipora
