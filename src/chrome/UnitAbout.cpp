@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Colors.h"
 #include "platform/Dialogs.h"
+#include "platform/HandlerCall.h"
 #include "platform/RoundRectRegion.h"
 #include "platform/WindowMove.h"
 #include "skin/SkinPictures.h"
@@ -119,12 +120,12 @@ void TFrmAbout::CreateControls() {
 }
 
 void TFrmAbout::BindEvents() {
-    connect(BtnSysClose, &QAbstractButton::clicked, this,
-            [this] { BtnSysCloseClick(BtnSysClose); });
-    connect(Label10, &TLabel::MouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-                Label10MouseDown(Label10, button, shift, x, y);
-            });
+    BindHandler(BtnSysClose, &QAbstractButton::clicked, this,
+                [this] { BtnSysCloseClick(BtnSysClose); });
+    BindHandler(Label10, &TLabel::MouseDown, this,
+                [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+                    Label10MouseDown(Label10, button, shift, x, y);
+                });
 }
 
 void TFrmAbout::FormCreate(QObject*) {

@@ -1,3 +1,4 @@
+#include "platform/HandlerCall.h"
 #include "ui/UnitVE3Zezeva.h"
 
 #include <QDragEnterEvent>
@@ -39,5 +40,5 @@ void TFrmVE3Zezeva::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // The program that started the drag waits until the drop returns; the opening, with its
     // message boxes, runs after that.
-    QTimer::singleShot(0, this, [this, path = *file] { OpenMp3File(path); });
+    QTimer::singleShot(0, this, [this, path = *file] { CallHandler([&] { OpenMp3File(path); }); });
 }

@@ -1,6 +1,7 @@
 #include "ui/StartWindow.h"
 
 #include "base/AnsiCodePage.h"
+#include "platform/HandlerCall.h"
 #include "ui/UnitVE3Zezeva.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ void StartWindow(TFrmVE3Zezeva& form, const TStartOptions& options) {
     // An absolute path, as the Open dialog gives, so the save's name check compares like
     // with like.
     const QString path = QFileInfo(QFile::decodeName(options.File.c_str())).absoluteFilePath();
-    QTimer::singleShot(0, &form, [&form, path] { form.OpenMp3File(path); });
+    QTimer::singleShot(0, &form, [&form, path] { CallHandler([&] { form.OpenMp3File(path); }); });
 }
 
 } // namespace snipora

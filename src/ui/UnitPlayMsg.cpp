@@ -4,6 +4,7 @@
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSetting.h"
 #include "platform/Colors.h"
+#include "platform/HandlerCall.h"
 #include "platform/RoundRectRegion.h"
 #include "platform/WindowMove.h"
 #include "skin/SkinPictures.h"
@@ -104,12 +105,12 @@ void TFrmPlayMsg::CreateControls() {
 }
 
 void TFrmPlayMsg::BindEvents() {
-    connect(Label10, &TLabel::MouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-                Label10MouseDown(Label10, button, shift, x, y);
-            });
-    connect(BtnSysClose, &QAbstractButton::clicked, this,
-            [this] { BtnSysCloseClick(BtnSysClose); });
+    BindHandler(Label10, &TLabel::MouseDown, this,
+                [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+                    Label10MouseDown(Label10, button, shift, x, y);
+                });
+    BindHandler(BtnSysClose, &QAbstractButton::clicked, this,
+                [this] { BtnSysCloseClick(BtnSysClose); });
 }
 
 void TFrmPlayMsg::ApplyTexts() {

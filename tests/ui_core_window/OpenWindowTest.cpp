@@ -281,6 +281,26 @@ private slots:
         QVERIFY(window.form.ImageFileState2->isVisible());
     }
 
+    void reportsAMissingFileFromTheCommandLineAndByDropAsByTheButton_data() {
+        opensFromTheCommandLineAndByDropAsByTheButton_data();
+    }
+
+    // The error reaches the error box from the event loop too, instead of ending the program.
+    void reportsAMissingFileFromTheCommandLineAndByDropAsByTheButton() {
+        QFETCH(QString, way);
+        TWindowFixture window;
+        const QString path = window.Path(QStringLiteral("gone.mp3"));
+        if (way == QLatin1String("button"))
+            window.Open(path);
+        else if (way == QLatin1String("command line"))
+            snipora::StartWindow(window.form, snipora::ParseStartOptions({path.toStdString()}));
+        else
+            QVERIFY(DropOn(window.form, *FileDrag({path})));
+        QTRY_COMPARE(window.dialogs.Errors.size(), 1);
+        QVERIFY(window.dialogs.Errors.front().contains(path));
+        VerifyCleared(window.form);
+    }
+
     void opensARelativePathFromTheCommandLineAsAWholePath() {
         TWindowFixture window;
         const QString path = window.WriteTaggedFile(QStringLiteral("relative.mp3"));
