@@ -3,6 +3,7 @@
 #include "i18n/LanguageSetting.h"
 #include "i18n/TextMode.h"
 #include "support/RecordingDialogs.h"
+#include "support/ShadowWindows.h"
 #include "support/TempFolder.h"
 #include "support/TestMain.h"
 
@@ -46,17 +47,6 @@ struct TShownBox {
             qFatal("About box not shown");
     }
 };
-
-int Shadows() {
-    int count = 0;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        count += qobject_cast<TFormShadow*>(window) != nullptr;
-    return count;
-}
-
-QRect Around(const QWidget& form) {
-    return form.frameGeometry().adjusted(-16, -16, 16, 16);
-}
 
 class TUrlRecorder : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "chrome/FormShadow.h"
 #include "chrome/UnitAbout.h"
 #include "support/RecordingDialogs.h"
+#include "support/ShadowWindows.h"
 #include "support/TestMain.h"
 #include "ui/UnitPlayMsg.h"
 #include "ui/UnitVE3Zezeva.h"
@@ -37,17 +38,6 @@ struct TMainWindowFixture {
         AppDir = QFile::encodeName(folder.path()).toStdString() + "/";
     }
 };
-
-int Shadows() {
-    int count = 0;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        count += qobject_cast<TFormShadow*>(window) != nullptr;
-    return count;
-}
-
-QRect Around(const QWidget& form) {
-    return form.frameGeometry().adjusted(-16, -16, 16, 16);
-}
 
 } // namespace
 
