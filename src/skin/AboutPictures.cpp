@@ -44,14 +44,7 @@ QImage AboutBackground() {
     painter.fillRect(QRect(inLeft, FooterTop, inWidth, 1), QColor(26, 74, 134));
 
     SetUpPainter(painter);
-    QImage headphones = NewTransparent(60, 60);
-    {
-        QPainter art(&headphones);
-        SetUpPainter(art);
-        DrawHeadphones(art, QRectF(3, 3, 54, 54));
-    }
-    DrawSoftShadow(painter, headphones, QPoint(18, 26), 2, 110);
-    painter.drawImage(QPoint(18, 24), headphones);
+    DrawRaisedHeadphones(painter, QPoint(18, 24), 60, 3, 2);
     return image;
 }
 

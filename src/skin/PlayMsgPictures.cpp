@@ -36,14 +36,7 @@ QImage PlayMsgBackground() {
     painter.fillRect(QRect(inLeft, BandBottom + 1, inWidth, Height - BandBottom - 3), Qt::white);
 
     SetUpPainter(painter);
-    QImage icon = NewTransparent(18, 18);
-    {
-        QPainter art(&icon);
-        SetUpPainter(art);
-        DrawHeadphones(art, QRectF(1, 1, 16, 16));
-    }
-    DrawSoftShadow(painter, icon, QPoint(6, 5), 1, 110);
-    painter.drawImage(QPoint(6, 4), icon);
+    DrawRaisedHeadphones(painter, QPoint(6, 4), 18, 1, 1);
     return image;
 }
 

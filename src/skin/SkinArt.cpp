@@ -96,6 +96,17 @@ QImage Greyed(const QImage& image) {
     return result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+void DrawRaisedHeadphones(QPainter& painter, QPoint at, int size, int margin, int depth) {
+    QImage headphones = NewTransparent(size, size);
+    {
+        QPainter art(&headphones);
+        SetUpPainter(art);
+        DrawHeadphones(art, QRectF(margin, margin, size - 2 * margin, size - 2 * margin));
+    }
+    DrawSoftShadow(painter, headphones, at + QPoint(0, depth), depth, 110);
+    painter.drawImage(at, headphones);
+}
+
 void DrawHeadphones(QPainter& painter, const QRectF& box) {
     painter.save();
     painter.translate(box.topLeft());

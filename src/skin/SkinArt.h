@@ -55,6 +55,9 @@ QImage Brightened(const QImage& image, int percent);
 QImage Greyed(const QImage& image);
 
 void DrawHeadphones(QPainter& painter, const QRectF& box);
+// The headphones in a size x size square at `at`, drawn margin inside it, lifted depth pixels
+// above a soft shadow.
+void DrawRaisedHeadphones(QPainter& painter, QPoint at, int size, int margin, int depth);
 void DrawSoftShadow(QPainter& painter, const QImage& shape, QPoint offset, int blurRadius,
                     int opacity);
 

@@ -162,14 +162,7 @@ QImage MainBackground() {
 
     SetUpPainter(painter);
     PaintWaveDecoration(painter, 346, 500, 66);
-    QImage headphones = NewTransparent(76, 76);
-    {
-        QPainter art(&headphones);
-        SetUpPainter(art);
-        DrawHeadphones(art, QRectF(3, 3, 70, 70));
-    }
-    DrawSoftShadow(painter, headphones, QPoint(24, 26), 2, 110);
-    painter.drawImage(QPoint(24, 24), headphones);
+    DrawRaisedHeadphones(painter, QPoint(24, 24), 76, 3, 2);
     return image;
 }
 
