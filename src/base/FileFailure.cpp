@@ -48,6 +48,9 @@ std::string FileFailure::Text() const {
         return "cannot be written: no MP3 file is open";
     case Kind::NoAudio:
         return "not written: the range holds no audio";
+    case Kind::RangeRefused:
+    case Kind::StreamRefused:
+        return "not written: " + about;
     }
     return "cannot be written";
 }

@@ -27,6 +27,8 @@ struct FileFailure {
         SourceGone,     // the file to read from is no longer there
         NotMp3,         // nothing to cut from
         NoAudio,        // nothing would be written but a tag
+        RangeRefused,   // the range asks for what the source cannot give; about says what
+        StreamRefused,  // the source's frames stand in the way of the cut; about says how
     };
 
     Kind kind = Kind::None;

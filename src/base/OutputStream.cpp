@@ -48,39 +48,8 @@ void OutputStream::WriteAll(const std::uint8_t* data, std::size_t n) {
 }
 
 void OutputStream::CopyFrom(int sourceFd, const std::string& sourceName, std::int64_t offset,
-                            std::int64_t n) {
+                            std::int64_t n, const BytesSeen& seen) {
     Flush();
-    const std::int64_t copied = kernelCopies ? CopyInKernel(sourceFd, offset, n) : 0;
-    if (copied < n)
-        CopyThroughBuffer(sourceFd, sourceName, offset + copied, n - copied);
-}
-
-// Copies as much as the kernel will. Whatever it refuses, the plain path copies, and a real
-// fault (a full disk, a failing read) shows there with the file it belongs to.
-std::int64_t OutputStream::CopyInKernel(int sourceFd, std::int64_t offset, std::int64_t n) {
-    std::int64_t done = 0;
-    while (done < n) {
-        loff_t from = offset + done;
-        const ssize_t got =
-            ::copy_file_range(sourceFd, &from, fd, nullptr, static_cast<std::size_t>(n - done), 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            // Pipes, other file systems on old kernels, file systems without the call: the
-            // next copies need not ask again.
-            if (got < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
-                            errno == EOPNOTSUPP || errno == EBADF))
-                kernelCopies = false;
-            break;
-        }
-        done += got;
-        written += got;
-    }
-    return done;
-}
-
-void OutputStream::CopyThroughBuffer(int sourceFd, const std::string& sourceName,
-                                     std::int64_t offset, std::int64_t n) {
     while (n > 0) {
         const auto want = static_cast<std::size_t>(std::min<std::int64_t>(n, Capacity));
         const ssize_t got = ::pread(sourceFd, buffer.get(), want, offset);
@@ -91,9 +60,27 @@ void OutputStream::CopyThroughBuffer(int sourceFd, const std::string& sourceName
         // The file ended early: it was cut short while it was being read.
         if (got == 0)
             throw ReadError(ENODATA, sourceName);
-        WriteAll(buffer.get(), static_cast<std::size_t>(got));
+        const auto length = static_cast<std::size_t>(got);
+        if (seen)
+            seen(buffer.get(), length);
+        WriteAll(buffer.get(), length);
         offset += got;
         n -= got;
+    }
+}
+
+void OutputStream::Overwrite(std::int64_t offset, const void* data, std::size_t n) {
+    Flush();
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    while (n > 0) {
+        const ssize_t put = ::pwrite(fd, bytes, n, offset);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            throw WriteError(put < 0 ? errno : ENOSPC, name);
+        bytes += put;
+        offset += put;
+        n -= static_cast<std::size_t>(put);
     }
 }
 

@@ -2,15 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace snipora {
 
 // Appends to an open file, a pipe or a terminal, through a buffer. Ranges of another file are
-// copied inside the kernel where it can (copy_file_range), with plain reads and writes where
-// the kernel or the file system refuses. Failing writes raise WriteError naming the output,
-// failing reads ReadError naming the source.
+// read once into the buffer and written from there, which beats copying inside the kernel
+// (copy_file_range) for the ranges of a clip. Failing writes raise WriteError naming the
+// output, failing reads ReadError naming the source.
 class OutputStream {
 public:
     static constexpr std::size_t Capacity = 256 * 1024;
@@ -21,16 +22,19 @@ public:
     OutputStream& operator=(const OutputStream&) = delete;
 
     void Write(const void* data, std::size_t n);
-    // Appends the n bytes at offset of the source file.
-    void CopyFrom(int sourceFd, const std::string& sourceName, std::int64_t offset, std::int64_t n);
+    // Appends the n bytes at offset of the source file, showing each block read to seen when
+    // given. A source that ends before them was cut short: ReadError.
+    using BytesSeen = std::function<void(const std::uint8_t*, std::size_t)>;
+    void CopyFrom(int sourceFd, const std::string& sourceName, std::int64_t offset, std::int64_t n,
+                  const BytesSeen& seen = {});
+    // Writes n bytes over ones already written at offset, as a header that is known only at
+    // the end (files only).
+    void Overwrite(std::int64_t offset, const void* data, std::size_t n);
     void Flush();
     // Bytes appended so far, buffered or not.
     std::int64_t Size() const { return written + static_cast<std::int64_t>(bufferLen); }
 
 private:
-    std::int64_t CopyInKernel(int sourceFd, std::int64_t offset, std::int64_t n);
-    void CopyThroughBuffer(int sourceFd, const std::string& sourceName, std::int64_t offset,
-                           std::int64_t n);
     void WriteAll(const std::uint8_t* data, std::size_t n);
 
     int fd;
@@ -38,7 +42,6 @@ private:
     std::unique_ptr<std::uint8_t[]> buffer;
     std::size_t bufferLen = 0;
     std::int64_t written = 0;
-    bool kernelCopies = true;
 };
 
 } // namespace snipora

@@ -175,18 +175,7 @@ ReplacementFile::~ReplacementFile() {
 }
 
 void ReplacementFile::Overwrite(std::int64_t offset, const void* data, std::size_t n) {
-    output.Flush();
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    while (n > 0) {
-        const ssize_t put = ::pwrite(fd, bytes, n, offset);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            throw WriteError(put < 0 ? errno : ENOSPC, shownName);
-        bytes += put;
-        offset += put;
-        n -= static_cast<std::size_t>(put);
-    }
+    output.Overwrite(offset, data, n);
 }
 
 void ReplacementFile::Sync() {

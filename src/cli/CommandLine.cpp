@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+namespace snipora {
+
 const char* const UsageText =
     R"(usage: snipora-cut [--start T] [--end T] [--xing | --exact] [TAG OPTIONS] INPUT OUTPUT
        snipora-cut --info [--json] FILE
@@ -16,7 +18,7 @@ const char* const UsageText =
 Copies the whole MP3 frames from --start to --end of INPUT into OUTPUT, without decoding;
 OUTPUT "-" writes the clip to standard output. A range that holds no audio writes nothing.
   --start T      where the clip begins (default 0; a negative time means the beginning)
-  --end T        where the clip ends (default: the playing time of INPUT)
+  --end T        where the clip ends (default: the end of the audio of INPUT)
                  T is whole milliseconds (62500) or a time [[h:]m:]s[.fff] (0:01:02.5)
   --xing         begin the clip with a fresh information frame (frame count, byte count,
                  seek table, encoder delay and padding), so players know its length
@@ -39,7 +41,7 @@ namespace {
 
 using Setter = std::function<void(CommandLine&, std::string_view)>;
 
-std::int32_t Time(std::string_view option, std::string_view text) {
+std::int64_t Time(std::string_view option, std::string_view text) {
     try {
         return ParseTimeArg(text);
     } catch (const UsageError& error) {
@@ -48,7 +50,7 @@ std::int32_t Time(std::string_view option, std::string_view text) {
 }
 
 // A time in samples leaves the milliseconds unset, and the other way round.
-void SetInstant(std::string_view option, std::string_view text, std::optional<std::int32_t>& ms,
+void SetInstant(std::string_view option, std::string_view text, std::optional<std::int64_t>& ms,
                 std::optional<std::int64_t>& samples) {
     if (IsSampleArg(text)) {
         try {
@@ -111,6 +113,9 @@ void CheckCombination(const CommandLine& line, bool info,
     if (files.size() != 2)
         throw UsageError(files.size() < 2 ? "INPUT and OUTPUT are both needed"
                                           : "too many files given");
+    if (line.Start && line.End && *line.End < *line.Start)
+        throw UsageError("--end " + std::to_string(*line.End) + " ms is before --start " +
+                         std::to_string(*line.Start) + " ms");
 }
 
 } // namespace
@@ -159,3 +164,5 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
         line.Output = files[1];
     return line;
 }
+
+} // namespace snipora

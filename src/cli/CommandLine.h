@@ -8,14 +8,16 @@
 #include <string_view>
 #include <vector>
 
+namespace snipora {
+
 struct CommandLine {
     enum class Action { Help, Info, Cut };
     Action What = Action::Help;
     bool Json = false;
     std::string Input;
     std::string Output;
-    std::optional<std::int32_t> Start;
-    std::optional<std::int32_t> End;
+    std::optional<std::int64_t> Start; // milliseconds
+    std::optional<std::int64_t> End;
     // --exact: the clip's first sample and the sample after its last, given as "441000s".
     std::optional<std::int64_t> StartSample;
     std::optional<std::int64_t> EndSample;
@@ -29,3 +31,5 @@ extern const char* const UsageText;
 // args are the arguments after the program name. Options take their value as the next
 // argument or after '='; "--" ends the options. Throws UsageError.
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
+
+} // namespace snipora

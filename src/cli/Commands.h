@@ -4,6 +4,10 @@
 
 #include <ostream>
 
-// Carries out a parsed command line and returns its exit status. Engine errors are reported
-// on err with the file they concern (ExitIoError); UsageError escapes to the caller.
+namespace snipora {
+
+// Carries out a parsed command line and returns its exit status; every failure is reported on
+// err with the file it concerns.
 int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
+
+} // namespace snipora

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace snipora {
+
 // Exit statuses scripts can rely on.
 enum ExitStatus : int {
     ExitOk = 0,
@@ -7,3 +9,5 @@ enum ExitStatus : int {
     ExitUsage = 2,
     ExitIoError = 3,
 };
+
+} // namespace snipora

@@ -1,12 +1,17 @@
 #include "cli/InfoReport.h"
 
+#include "engine/LengthOnlyPlayer.h"
 #include "engine/SourceFile.h"
 #include "engine/TagFields.h"
 #include "engine/TimeText.h"
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
+#include <memory>
 #include <vector>
+
+namespace snipora {
 
 namespace {
 
@@ -60,6 +65,13 @@ Fact Plain(const char* key, const std::string& value, const std::string& suffix 
     return {key, value, value + suffix};
 }
 
+// The window's fields hold a playing time of at most 2^31 - 1 ms (about 596 hours).
+std::string BeyondWindowFields(std::int64_t ms) {
+    return ms > std::numeric_limits<std::int32_t>::max()
+               ? "; longer than the 32-bit milliseconds the window holds"
+               : "";
+}
+
 std::vector<Fact> FileFacts(const TMp3DataInfo& info) {
     using std::to_string;
     return {
@@ -78,11 +90,12 @@ std::vector<Fact> FileFacts(const TMp3DataInfo& info) {
         Plain("Id3v2Size", to_string(info.Id3v2Size)),
         Plain("ApeSize", to_string(info.ApeSize)),
         Plain("ZeroPad", to_string(info.ZeroPad)),
-        Plain("Duration", to_string(info.Duration), " ms (" + MsToTimeText(info.Duration) + ")"),
+        Plain("Duration", to_string(info.Duration),
+              " ms (" + MsToTimeText(info.Duration) + ")" + BeyondWindowFields(info.Duration)),
     };
 }
 
-std::vector<Fact> GapFacts(const snipora::GaplessInfo& gap) {
+std::vector<Fact> GapFacts(const GaplessInfo& gap) {
     using std::to_string;
     auto samples = [&](std::int32_t value) {
         return gap.DeclaresGap() ? Plain("", to_string(value), " samples")
@@ -101,7 +114,7 @@ std::vector<Fact> GapFacts(const snipora::GaplessInfo& gap) {
     };
 }
 
-std::vector<Fact> WithGap(const TMp3DataInfo& info, const snipora::GaplessInfo* gap) {
+std::vector<Fact> WithGap(const TMp3DataInfo& info, const GaplessInfo* gap) {
     std::vector<Fact> facts = FileFacts(info);
     if (gap != nullptr) {
         const std::vector<Fact> more = GapFacts(*gap);
@@ -114,7 +127,7 @@ std::vector<Fact> WithGap(const TMp3DataInfo& info, const snipora::GaplessInfo* 
 // visible in the text too.
 std::vector<Fact> TagFacts(const TId3v1Tag& tag) {
     using std::to_string;
-    const snipora::TTagFieldTexts texts = snipora::TagFieldTexts(tag);
+    const TTagFieldTexts texts = TagFieldTexts(tag);
     return {
         Plain("Title", JsonString(texts.Title)),
         Plain("Artist", JsonString(texts.Artist)),
@@ -167,14 +180,14 @@ std::string JsonString(std::string_view utf8) {
 
 namespace {
 
-std::string Json(const TMp3DataInfo& info, const snipora::GaplessInfo* gap) {
+std::string Json(const TMp3DataInfo& info, const GaplessInfo* gap) {
     std::vector<Fact> facts = WithGap(info, gap);
     const bool tagged = info.Id3v1Size == 128;
     facts.push_back({"Id3Tag", tagged ? JsonObject(TagFacts(info.Id3Tag)) : "null", {}});
     return JsonObject(facts);
 }
 
-std::string Text(const TMp3DataInfo& info, const snipora::GaplessInfo* gap) {
+std::string Text(const TMp3DataInfo& info, const GaplessInfo* gap) {
     const std::string text = TextLines(WithGap(info, gap), "");
     if (info.Id3v1Size != 128)
         return text + "Id3Tag: none\n";
@@ -191,17 +204,30 @@ std::string InfoToText(const TMp3DataInfo& info) {
     return Text(info, nullptr);
 }
 
-std::string InfoToJson(const TMp3DataInfo& info, const snipora::GaplessInfo& gap) {
+std::string InfoToJson(const TMp3DataInfo& info, const GaplessInfo& gap) {
     return Json(info, &gap);
 }
 
-std::string InfoToText(const TMp3DataInfo& info, const snipora::GaplessInfo& gap) {
+std::string InfoToText(const TMp3DataInfo& info, const GaplessInfo& gap) {
     return Text(info, &gap);
 }
 
-snipora::GaplessInfo ReadGaplessInfo(const TMp3DataInfo& info) {
+TMp3DataInfo AnalyseWithFullLength(const std::string& fileName) {
+    auto player = std::make_unique<LengthOnlyPlayer>();
+    const LengthOnlyPlayer& length = *player;
+    TOrvoMP3 engine(std::move(player));
+    engine.LoadFile(fileName);
+    TMp3DataInfo info = engine.Info;
+    if (info.IsMp3)
+        info.Duration = length.FullLengthMs();
+    return info;
+}
+
+GaplessInfo ReadGaplessInfo(const TMp3DataInfo& info) {
     if (!info.IsMp3)
         return {};
-    snipora::SourceFile source(info.FileName);
-    return snipora::ReadGaplessInfo(source, std::int64_t{info.Id3v2Size} + info.ZeroPad);
+    SourceFile source(info.FileName);
+    return ReadGaplessInfo(source, std::int64_t{info.Id3v2Size} + info.ZeroPad);
 }
+
+} // namespace snipora

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace snipora {
+
 // A JSON string literal, quotes included. Bytes that are not UTF-8 become U+FFFD, so the
 // result is valid JSON whatever a file name or tag holds.
 std::string JsonString(std::string_view utf8);
@@ -19,7 +21,11 @@ std::string InfoToText(const TMp3DataInfo& info);
 // The same, with what the stream's information frame says after Duration: EncoderDelay and
 // EncoderPadding (null without a LAME extension), InfoFrame ("Xing", "Info", "VBRI" or null)
 // and SeekTable.
-std::string InfoToJson(const TMp3DataInfo& info, const snipora::GaplessInfo& gap);
-std::string InfoToText(const TMp3DataInfo& info, const snipora::GaplessInfo& gap);
+std::string InfoToJson(const TMp3DataInfo& info, const GaplessInfo& gap);
+std::string InfoToText(const TMp3DataInfo& info, const GaplessInfo& gap);
+// The analysis snipora-cut reports: the window's, with a playing time that may pass 2^31 ms.
+TMp3DataInfo AnalyseWithFullLength(const std::string& fileName);
 // What the information frame of the analysed file says; nothing when it is not an MP3 file.
-snipora::GaplessInfo ReadGaplessInfo(const TMp3DataInfo& info);
+GaplessInfo ReadGaplessInfo(const TMp3DataInfo& info);
+
+} // namespace snipora

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace snipora {
+
 // The tag asked for on the command line; texts are UTF-8 as typed.
 struct TagOptions {
     std::optional<std::string> Title, Artist, Album, Year, Comment;
@@ -26,3 +28,5 @@ std::uint8_t ParseGenre(std::string_view text);
 // The tag record SaveClip takes: all zero (no tag) unless a tag is wanted, texts converted to
 // the ANSI code page and cut to their fields.
 TId3v1Tag BuildTag(const TagOptions& options);
+
+} // namespace snipora

@@ -4,34 +4,35 @@
 #include "cli/UsageError.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <vector>
 
+namespace snipora {
+
 namespace {
 
-constexpr std::int64_t MaxMs = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t MinMs = std::numeric_limits<std::int32_t>::min();
-// Far beyond the 32-bit range, yet small enough that hours * 3600000 cannot overflow.
-constexpr std::int64_t Saturated = 1'000'000'000'000;
+// About 31 years: far beyond any recording, yet small enough that no sum of times overflows.
+constexpr std::int64_t MaxMs = 1'000'000'000'000;
+// Beyond MaxMs, yet small enough that hours * 3600000 cannot overflow.
+constexpr std::int64_t Saturated = 10 * MaxMs;
 
 [[noreturn]] void NotATime(std::string_view text) {
     throw UsageError("not a time: \"" + std::string(text) +
                      "\" (give whole milliseconds or [[h:]m:]s[.fff])");
 }
 
-std::int32_t InRange(std::int64_t ms, std::string_view text) {
-    if (ms > MaxMs || ms < MinMs)
+std::int64_t InRange(std::int64_t ms, std::string_view text) {
+    if (ms > MaxMs || ms < -MaxMs)
         throw UsageError("time out of range: \"" + std::string(text) + "\" (at most " +
                          std::to_string(MaxMs) + " ms)");
-    return static_cast<std::int32_t>(ms);
+    return ms;
 }
 
 // Digits only, without a sign.
 std::optional<std::int64_t> ReadDigits(std::string_view digits) {
     if (digits.empty() || digits.front() < '0' || digits.front() > '9')
         return std::nullopt;
-    const std::optional<std::int64_t> value = snipora::ReadInteger(digits);
+    const std::optional<std::int64_t> value = ReadInteger(digits);
     return value ? std::optional(std::min(*value, Saturated)) : std::nullopt;
 }
 
@@ -74,12 +75,13 @@ std::int64_t ParseClockTime(std::string_view text) {
 
 } // namespace
 
-std::int32_t ParseTimeArg(std::string_view text) {
+std::int64_t ParseTimeArg(std::string_view text) {
     if (text.find_first_of(":.") != std::string_view::npos)
         return InRange(ParseClockTime(text), text);
-    const std::optional<std::int64_t> ms =
-        text.starts_with('+') ? std::nullopt : snipora::ReadInteger(text);
+    const std::optional<std::int64_t> ms = text.starts_with('+') ? std::nullopt : ReadInteger(text);
     if (!ms)
         NotATime(text);
     return InRange(*ms, text);
 }
+
+} // namespace snipora

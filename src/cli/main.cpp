@@ -8,12 +8,13 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    using namespace snipora;
     int status = ExitOk;
     try {
         CommandLine line = ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
         status = RunCommand(line, std::cout, std::cerr);
     } catch (const UsageError& error) {
-        std::cerr << "snipora-cut: " << error.what() << "\n\n" << UsageText;
+        std::cerr << "snipora-cut: " << error.what() << "\nTry 'snipora-cut --help'.\n";
         return ExitUsage;
     } catch (const std::exception& error) {
         std::cerr << "snipora-cut: " << error.what() << "\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CutPoint.h"
 #include "engine/GaplessInfo.h"
 #include "engine/SourceFile.h"
 
@@ -8,15 +9,6 @@
 #include <vector>
 
 namespace snipora {
-
-// An instant on the command line: milliseconds, or a sample number of the stream's rate.
-struct CutPoint {
-    std::int64_t value = 0;
-    bool samples = false;
-
-    // T milliseconds are the sample T x rate / 1000, rounded down.
-    std::int64_t ToSample(std::int32_t rate) const { return samples ? value : value * rate / 1000; }
-};
 
 // The whole frames that give a decoder the samples startSample to endSample of the source's
 // gapless timeline (its encoder delay dropped, as decoders that honour it drop it), and the

@@ -6,8 +6,10 @@ namespace snipora {
 
 void LengthOnlyPlayer::Open() {
     open = false;
-    length = IndexMediaSource(*OpenMediaSource(fileName), fileName, FrameIndex::Use::LengthOnly)
-                 .LengthMs();
+    const FrameIndex index =
+        IndexMediaSource(*OpenMediaSource(fileName), fileName, FrameIndex::Use::LengthOnly);
+    length = index.LengthMs();
+    fullLength = static_cast<std::int64_t>(index.TotalMs());
     open = true;
 }
 

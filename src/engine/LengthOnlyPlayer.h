@@ -21,10 +21,13 @@ public:
     void Play() override;
     TMPModes Mode() const override { return open ? mpStopped : mpNotReady; }
     void Close() override { open = false; }
+    // The playing time of the last file opened, not held to the 32 bits of Length.
+    std::int64_t FullLengthMs() const { return fullLength; }
 
 private:
     std::string fileName;
     std::int32_t length = 0;
+    std::int64_t fullLength = 0;
     bool open = false;
 };
 

@@ -47,19 +47,6 @@ struct TMp3DataInfo {
     TId3v1Tag Id3Tag{};
 };
 
-namespace snipora {
-
-// What a caller of SaveClip may ask beyond the design's clip writer.
-struct ClipOptions {
-    // A range that holds no audio frame fails (NoAudio) and writes nothing, not even a tag.
-    bool audioRequired = false;
-    // Write the clip to this open descriptor (standard output, say) instead of replacing the
-    // file OutName, which then only names it in error texts.
-    int descriptor = -1;
-};
-
-} // namespace snipora
-
 // Index = ID3v1 genre byte.
 extern const std::array<const char*, 148> Id3Genres;
 
@@ -78,9 +65,6 @@ public:
     void LoadFile(const std::string& FileName);
     bool SaveClip(std::int32_t Start, std::int32_t End, const std::string& OutName,
                   TId3v1Tag NewTag, std::int64_t& BytesWritten, std::int64_t& ClipMs);
-    bool SaveClip(std::int32_t Start, std::int32_t End, const std::string& OutName,
-                  TId3v1Tag NewTag, std::int64_t& BytesWritten, std::int64_t& ClipMs,
-                  const snipora::ClipOptions& options);
     // Why the last SaveClip returned false or raised an error; kind None after a success.
     const snipora::FileFailure& LastSaveFailure() const { return SaveFailure; }
 
@@ -90,10 +74,6 @@ public:
     bool IsStopped();
 
 private:
-    bool WriteClip(std::int32_t Start, std::int32_t End, const std::string& OutName,
-                   const TId3v1Tag& NewTag, std::int64_t& BytesWritten, std::int64_t& ClipMs,
-                   const snipora::ClipOptions& options);
-
     std::unique_ptr<snipora::IMediaPlayer> Player;
     snipora::FileFailure SaveFailure;
 };

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace snipora;
+
 using Args = std::vector<std::string_view>;
 
 TEST(ParseCommandLine, CutWithDefaults) {
@@ -74,7 +76,8 @@ TEST(ParseCommandLine, UsageErrors) {
         {"-x", "a", "b"},
         {"a", "b", "--start"},
         {"--start", "1:75", "a", "b"},
-        {"--end", "2147483648", "a", "b"},
+        {"--end", "1000000000001", "a", "b"},
+        {"--start", "2000", "--end", "1000", "a", "b"},
         {"--track", "x", "a", "b"},
         {"--genre", "Nonsense", "a", "b"},
         {"--json", "a", "b"},

@@ -88,11 +88,15 @@ TEST_F(CutTool, ExitStatusAndMessageForEachOutcome) {
         std::string err; // expected in stderr
     } cases[] = {
         {{"--help"}, 0, "usage: snipora-cut", ""},
-        {{}, 2, "", "usage: snipora-cut"},
+        {{}, 2, "", "Try 'snipora-cut --help'"},
         {{"--start", "1:99", In("song.mp3"), In("clip.mp3")}, 2, "", "--start"},
-        {{"--start", "4294967296", In("song.mp3"), In("clip.mp3")}, 2, "", "out of range"},
+        {{"--start", "1000000000001", In("song.mp3"), In("clip.mp3")}, 2, "", "out of range"},
         {{"--start", "2000", "--end", "1000", In("song.mp3"), In("clip.mp3")}, 2, "", "before"},
         {{"--start", "9000", In("song.mp3"), In("clip.mp3")}, 2, "", "past the playing time"},
+        {{"--xing", "--start", "9000", In("song.mp3"), In("clip.mp3")},
+         2,
+         "",
+         "past the playing time"},
         {{"--info", In("notes.txt")}, 1, "IsMp3: false", "notes.txt: not an MP3 file"},
         {{In("notes.txt"), In("clip.mp3")}, 1, "", "notes.txt: not an MP3 file"},
         {{In("song.mp3"), In("no-such-folder/clip.mp3")}, 1, "", "clip.mp3: cannot be created"},
@@ -212,6 +216,106 @@ TEST_F(CutTool, XingAndExactCutsSayWhatTheyWrote) {
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
         EXPECT_EQ(fs::exists(dir / "clip.mp3"), c.status == 0);
         fs::remove(dir / "clip.mp3");
+    }
+}
+
+// Every mode meets every kind of output and range the same way: the clip, or a message, an exit
+// status and nothing left behind.
+TEST_F(CutTool, EveryModeTreatsOutputsAndRangesAlike) {
+    ASSERT_EQ(::mkfifo(In("fifo").c_str(), 0644), 0);
+    fs::create_directory(dir / "folder");
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            if (entry.path().filename() != "stderr")
+                found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> before = names();
+    struct Case {
+        const char* what;
+        std::vector<std::string> args; // before INPUT and OUTPUT
+        std::string output;
+        int status[3]; // plain, --xing, --exact
+        std::string err[3];
+    };
+    const std::string clip = In("clip.mp3");
+    const Case cases[] = {
+        {"a new file", {"--start", "1000", "--end", "2000"}, clip, {0, 0, 0}, {"", "", ""}},
+        {"standard output",
+         {"--start", "1000", "--end", "2000"},
+         "-",
+         {0, 0, 0},
+         {"Wrote standard output", "Wrote standard output", "Wrote standard output"}},
+        {"an empty range",
+         {"--start", "1000", "--end", "1000"},
+         clip,
+         {1, 1, 2},
+         {"the range holds no audio", "the range holds no audio", "the range is empty"}},
+        {"a range past the audio",
+         {"--start", "10000", "--end", "20000"},
+         clip,
+         {1, 1, 2},
+         {"the range holds no audio", "the range holds no audio", "past the end of the audio"}},
+        {"a folder", {}, In("folder"), {1, 1, 1}, {"is a folder", "is a folder", "is a folder"}},
+        {"a FIFO", {}, In("fifo"), {1, 1, 1}, {"is a FIFO", "is a FIFO", "is a FIFO"}},
+        {"a device",
+         {},
+         "/dev/null",
+         {1, 1, 1},
+         {"is a character device", "is a character device", "is a character device"}},
+        {"the input",
+         {},
+         In("link.mp3"),
+         {1, 1, 1},
+         {"is the input file", "is the input file", "is the input file"}},
+        {"no end", {"--start", "1000"}, clip, {0, 0, 0}, {"", "", ""}},
+        {"only an end", {"--end", "1000"}, clip, {0, 0, 0}, {"", "", ""}},
+    };
+    const char* const modes[] = {nullptr, "--xing", "--exact"};
+    for (const Case& c : cases) {
+        for (int mode = 0; mode < 3; ++mode) {
+            SCOPED_TRACE(std::string(c.what) + " " + (modes[mode] ? modes[mode] : "plain"));
+            std::vector<std::string> args = c.args;
+            if (modes[mode])
+                args.insert(args.begin(), modes[mode]);
+            args.insert(args.end(), {In("song.mp3"), c.output});
+            const std::string caught = In("caught.mp3");
+            Outcome run = Cut(args, c.output == "-" ? caught : "");
+            EXPECT_EQ(run.status, c.status[mode]) << run.err;
+            EXPECT_NE(run.err.find(c.err[mode]), std::string::npos) << run.err;
+            const bool written = c.status[mode] == 0;
+            if (c.output == "-") {
+                EXPECT_GT(fs::file_size(caught), FrameBytes * 30);
+                EXPECT_EQ(run.out, "");
+                fs::remove(caught);
+            } else if (c.output == clip) {
+                EXPECT_EQ(fs::exists(clip), written);
+                EXPECT_EQ(run.out.find("Wrote " + clip), written ? 0u : std::string::npos);
+                fs::remove(clip);
+            }
+            EXPECT_EQ(ReadText(dir / "song.mp3"), source + Id3v1("Song", 3, 17));
+            EXPECT_EQ(names(), before);
+        }
+    }
+}
+
+// Standard output opened on the input itself, for reading and writing or for appending.
+TEST_F(CutTool, StandardOutputOnTheInputIsRefused) {
+    const std::string original = ReadText(dir / "song.mp3");
+    for (const char* mode : {"", "--xing", "--exact"}) {
+        for (const char* redirect : {"1<>", ">>"}) {
+            SCOPED_TRACE(std::string(mode) + " " + redirect);
+            const std::string command = Quoted(SNIPORA_CUT) + " " + mode + " --end 1000 " +
+                                        Quoted(In("song.mp3")) + " - " + redirect +
+                                        Quoted(In("song.mp3")) + " 2>" + Quoted(In("err"));
+            const int raw = std::system(command.c_str());
+            EXPECT_EQ(WEXITSTATUS(raw), 1);
+            EXPECT_NE(ReadText(dir / "err").find("standard output: is the input file"),
+                      std::string::npos);
+            EXPECT_EQ(ReadText(dir / "song.mp3"), original);
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace snipora;
+
 TEST(JsonString, EscapesAndRepairsWhatJsonCannotHoldRaw) {
     const std::pair<std::string, std::string> cases[] = {
         {"plain", "\"plain\""},

@@ -8,9 +8,11 @@
 
 namespace {
 
+using namespace snipora;
+
 struct TimeCase {
     const char* text;
-    std::int32_t ms;
+    std::int64_t ms;
 };
 
 TEST(ParseTimeArg, AcceptsMillisecondsAndClockTimes) {
@@ -25,16 +27,16 @@ TEST(ParseTimeArg, AcceptsMillisecondsAndClockTimes) {
         {"62.5", 62500},
         {"62.05", 62050},
         {"1:2:3", 3723000},
-        {"90:00", 5400000}, // the leading field may exceed its unit
-        {"596:31:23.647", 2147483647},
-        {"2147483647", 2147483647},
-        {"-2147483648", -2147483648},
+        {"90:00", 5400000},            // the leading field may exceed its unit
+        {"596:31:23.648", 2147483648}, // past the window's 32 bits: long recordings
+        {"1000000000000", 1000000000000},
+        {"-1000000000000", -1000000000000},
     };
     for (const TimeCase& c : cases)
         EXPECT_EQ(ParseTimeArg(c.text), c.ms) << c.text;
 }
 
-TEST(ParseTimeArg, RejectsWhatIsNoTimeOrDoesNotFitIn32Bits) {
+TEST(ParseTimeArg, RejectsWhatIsNoTimeOrLiesDecadesAway) {
     const char* const cases[] = {
         "",
         "abc",
@@ -49,9 +51,9 @@ TEST(ParseTimeArg, RejectsWhatIsNoTimeOrDoesNotFitIn32Bits) {
         "1::2",
         "-0:01",
         "0:01:02,5",
-        "2147483648",
-        "-2147483649",
-        "596:31:23.648",
+        "1000000000001",
+        "-1000000000001",
+        "277777:46:40.001",
         "99999999999999999999999",
         "99999999999999999999:00",
     };

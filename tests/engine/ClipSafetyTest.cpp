@@ -1,3 +1,5 @@
+#include "engine/Clip.h"
+#include "engine/Id3v1Tag.h"
 #include "engine/OrvoMp3.h"
 #include "support/TempFolder.h"
 
@@ -265,8 +267,6 @@ TEST_F(ClipSafety, BlamesAMountOnTheOutputName) {
 // Arbitrary files may hold only padding after a first 0xFF byte: snipora-cut must not pass off
 // an empty file as a clip.
 TEST_F(ClipSafety, RangeWithoutAudioWritesNothingWhenAudioIsRequired) {
-    snipora::ClipOptions options;
-    options.audioRequired = true;
     const std::string out = dir / "clip.mp3";
     const struct {
         const char* name;
@@ -280,10 +280,15 @@ TEST_F(ClipSafety, RangeWithoutAudioWritesNothingWhenAudioIsRequired) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine.LoadFile(WriteFile(dir / "source.mp3", c.source));
-        EXPECT_FALSE(engine.SaveClip(c.start, c.end, out, NewTag(), bytesWritten, clipMs, options));
-        EXPECT_EQ(engine.LastSaveFailure().kind, snipora::FileFailure::Kind::NoAudio);
+        snipora::ClipRequest request;
+        request.source = dir / "source.mp3";
+        request.start = {c.start, false};
+        request.end = snipora::CutPoint{c.end, false};
+        request.id3v1 = snipora::EncodeId3v1Tag(NewTag());
+        request.output = snipora::ClipOutput::File(out);
+        EXPECT_EQ(snipora::MakeClip(request).failure.kind, snipora::FileFailure::Kind::NoAudio);
         EXPECT_FALSE(fs::exists(out));
-        // Without the option the design's empty, tagged clip is still written.
+        // The window's Save still writes the design's empty, tagged clip.
         EXPECT_TRUE(engine.SaveClip(c.start, c.end, out, NewTag(), bytesWritten, clipMs));
         EXPECT_EQ(ReadFile(out).size(), 128u);
         fs::remove(out);

@@ -1,3 +1,4 @@
+#include "engine/Clip.h"
 #include "engine/Id3v1Tag.h"
 #include "engine/OrvoMp3.h"
 #include "support/TempFolder.h"
@@ -227,21 +228,28 @@ TEST_F(ClipWriter, TagFollowsAudioThatEndsLikeATag) {
     EXPECT_EQ(Bytes(clip.end() - 128, clip.end() - 128 + 7), Text("TAGClip"));
 }
 
-// Standard output may be a file, a file opened for appending or a pipe; the kernel copies
-// into only the first, and every one gets the same bytes.
+// Standard output may be a file, a file opened for appending or a pipe; every one gets the
+// same bytes.
 TEST_F(ClipWriter, WritesToAnOpenDescriptor) {
     Bytes audio = Frames(Mpeg1At44k, 30);
     LoadSource(Concat({audio, Id3v1Tag("Old", 0, 9, 1)}));
     const auto tag = snipora::EncodeId3v1Tag(NewTag(3));
     const Bytes expected = Concat({audio, Bytes(tag.begin(), tag.end())});
-    snipora::ClipOptions options;
+    snipora::ClipRequest request;
+    request.source = engine.Info.FileName;
+    request.id3v1 = tag;
+    const auto writeTo = [&](int fd) {
+        request.output = snipora::ClipOutput::Descriptor(fd, "standard output");
+        const snipora::ClipResult result = snipora::MakeClip(request);
+        EXPECT_FALSE(result.failure) << result.failure.Text();
+    };
     for (const int flags : {O_WRONLY | O_CREAT | O_TRUNC, O_WRONLY | O_CREAT | O_APPEND}) {
         SCOPED_TRACE(flags);
         std::filesystem::remove(Out());
-        options.descriptor = ::open(Out().c_str(), flags, 0644);
-        ASSERT_GE(options.descriptor, 0);
-        EXPECT_TRUE(engine.SaveClip(0, 100000, "out", NewTag(3), bytesWritten, clipMs, options));
-        ::close(options.descriptor);
+        const int fd = ::open(Out().c_str(), flags, 0644);
+        ASSERT_GE(fd, 0);
+        writeTo(fd);
+        ::close(fd);
         EXPECT_EQ(ReadFile(Out()), expected);
     }
 
@@ -253,8 +261,7 @@ TEST_F(ClipWriter, WritesToAnOpenDescriptor) {
         for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
             piped.insert(piped.end(), chunk, chunk + n);
     });
-    options.descriptor = pipeEnds[1];
-    EXPECT_TRUE(engine.SaveClip(0, 100000, "pipe", NewTag(3), bytesWritten, clipMs, options));
+    writeTo(pipeEnds[1]);
     ::close(pipeEnds[1]);
     reader.join();
     ::close(pipeEnds[0]);

@@ -1,5 +1,5 @@
 // Clips of real files made by lame and ffmpeg, played back by libmpg123 as a player would.
-#include "engine/HeaderedClip.h"
+#include "engine/Clip.h"
 #include "engine/MpegFrame.h"
 #include "engine/OrvoMp3.h"
 #include "support/GaplessDecoder.h"
@@ -12,11 +12,14 @@
 
 namespace {
 
+using snipora::ClipFigures;
+using snipora::ClipMode;
+using snipora::ClipOutput;
+using snipora::ClipRequest;
+using snipora::ClipResult;
 using snipora::CutPoint;
-using snipora::CutRefused;
-using snipora::HeaderedClipRequest;
-using snipora::HeaderedClipResult;
-using snipora::WriteHeaderedClip;
+using snipora::MakeClip;
+using Kind = snipora::FileFailure::Kind;
 
 struct Fixture {
     const char* file;
@@ -48,12 +51,12 @@ CutPoint Sample(long n) {
     return {n, true};
 }
 
-HeaderedClipRequest ExactRequest(const std::string& source, const std::string& output,
-                                 CutPoint start = {}, std::optional<CutPoint> end = {}) {
-    HeaderedClipRequest request;
+ClipRequest ExactRequest(const std::string& source, const std::string& output, CutPoint start = {},
+                         std::optional<CutPoint> end = {}) {
+    ClipRequest request;
     request.source = source;
-    request.output = output;
-    request.exact = true;
+    request.output = ClipOutput::File(output);
+    request.mode = ClipMode::Exact;
     request.start = start;
     request.end = end;
     return request;
@@ -88,17 +91,17 @@ protected:
         ASSERT_GT(source.Length(), 0);
     }
 
-    HeaderedClipResult Cut(CutPoint start, std::optional<CutPoint> end, bool exact = true,
-                           const std::string& name = "clip.mp3") {
-        HeaderedClipRequest request;
+    ClipFigures Cut(CutPoint start, std::optional<CutPoint> end, bool exact = true,
+                    const std::string& name = "clip.mp3") {
+        ClipRequest request;
         request.source = Data(GetParam().file);
-        request.output = dir / name;
-        request.exact = exact;
+        request.output = ClipOutput::File(dir / name);
+        request.mode = exact ? ClipMode::Exact : ClipMode::InfoFrame;
         request.start = start;
         request.end = end;
-        const HeaderedClipResult result = WriteHeaderedClip(request);
-        EXPECT_FALSE(result.failure);
-        return result;
+        const ClipResult result = MakeClip(request);
+        EXPECT_FALSE(result.failure) << result.failure.Text();
+        return result.figures;
     }
 
     // The clip plays samples [from, to) of the source. libmpg123 rounds a few samples one step
@@ -125,7 +128,7 @@ protected:
 
     // Every frame after the information frame and the made frames is one of the source's,
     // byte for byte and in order.
-    void ExpectCopiedFrames(const HeaderedClipResult& clip) {
+    void ExpectCopiedFrames(const ClipFigures& clip) {
         const std::vector<Bytes> frames = SplitFrames(ReadFile(dir / "clip.mp3"));
         ASSERT_EQ(static_cast<std::int64_t>(frames.size()), 1 + clip.frames);
         const Bytes copied = Join(frames.begin() + 1 + clip.madeFrames, frames.end());
@@ -159,7 +162,7 @@ TEST_P(RealFileCut, ExactClipPlaysTheSourceSamplesOfItsRange) {
     }
     for (const Range& range : ranges) {
         SCOPED_TRACE(range.what);
-        const HeaderedClipResult clip = Cut(Sample(range.from), Sample(range.to));
+        const ClipFigures clip = Cut(Sample(range.from), Sample(range.to));
         EXPECT_EQ(clip.startSample, range.from);
         EXPECT_EQ(clip.samples, range.to - range.from);
         ExpectPlays(DecodeGapless(dir / "clip.mp3"), range.from, range.to, clip.inStep);
@@ -170,8 +173,8 @@ TEST_P(RealFileCut, ExactClipPlaysTheSourceSamplesOfItsRange) {
 TEST_P(RealFileCut, JoinedClipsPlayAsTheirWholeRange) {
     const long length = source.Length();
     const long seam = GetParam().soundStarts > 0 ? GetParam().soundStarts + 333 : length / 2 + 333;
-    const HeaderedClipResult first = Cut(Sample(0), Sample(seam), true, "first.mp3");
-    const HeaderedClipResult second = Cut(Sample(seam), std::nullopt, true, "second.mp3");
+    const ClipFigures first = Cut(Sample(0), Sample(seam), true, "first.mp3");
+    const ClipFigures second = Cut(Sample(seam), std::nullopt, true, "second.mp3");
     GaplessAudio joined = DecodeGapless(dir / "first.mp3");
     const GaplessAudio rest = DecodeGapless(dir / "second.mp3");
     joined.samples.insert(joined.samples.end(), rest.samples.begin(), rest.samples.end());
@@ -180,7 +183,7 @@ TEST_P(RealFileCut, JoinedClipsPlayAsTheirWholeRange) {
 }
 
 TEST_P(RealFileCut, MillisecondsMeanTheSampleRoundedDown) {
-    const HeaderedClipResult clip = Cut({1013, false}, CutPoint{1500, false});
+    const ClipFigures clip = Cut({1013, false}, CutPoint{1500, false});
     const long from = 1013 * source.rate / 1000;
     const long to = 1500 * source.rate / 1000;
     EXPECT_EQ(clip.startSample, from);
@@ -194,15 +197,16 @@ TEST_P(RealFileCut, XingClipHoldsTheFrameCutAndAnnouncesItsLength) {
     engine.LoadFile(Data(GetParam().file));
     std::int64_t bytes = 0, ms = 0;
     ASSERT_TRUE(engine.SaveClip(1000, 2000, dir / "plain.mp3", TId3v1Tag{}, bytes, ms));
-    const HeaderedClipResult clip = Cut({1000, false}, CutPoint{2000, false}, false);
+    const ClipFigures clip = Cut({1000, false}, CutPoint{2000, false}, false);
 
-    const std::vector<Bytes> plain = SplitFrames(ReadFile(dir / "plain.mp3"));
     const std::vector<Bytes> frames = SplitFrames(ReadFile(dir / "clip.mp3"));
-    ASSERT_EQ(frames.size(), plain.size() + 1);
-    EXPECT_TRUE(Join(frames.begin() + 1, frames.end()) == Join(plain.begin(), plain.end()));
-    const bool sameBitrate = std::all_of(plain.begin(), plain.end(), [&](const Bytes& f) {
-        return ReadFrameHeader(f.data())->bitrate == ReadFrameHeader(plain[0].data())->bitrate;
+    const Bytes copied = Join(frames.begin() + 1, frames.end());
+    const bool sameBitrate = std::all_of(frames.begin() + 1, frames.end(), [&](const Bytes& f) {
+        return ReadFrameHeader(f.data())->bitrate == ReadFrameHeader(frames[1].data())->bitrate;
     });
+    // The window gives a clip of differing bitrates the same information frame.
+    const Bytes plain = ReadFile(dir / "plain.mp3");
+    EXPECT_TRUE(plain == (sameBitrate ? copied : Join(frames.begin(), frames.end())));
     const auto info = *ReadFrameHeader(frames[0].data());
     const std::string marker(frames[0].begin() + XingMarkerOffset(info),
                              frames[0].begin() + XingMarkerOffset(info) + 4);
@@ -216,7 +220,7 @@ TEST_P(RealFileCut, XingClipHoldsTheFrameCutAndAnnouncesItsLength) {
 
 // From the first frame to the last, the clip declares the source's own delay and padding.
 TEST_P(RealFileCut, WholeXingClipPlaysLikeTheSource) {
-    const HeaderedClipResult clip = Cut({0, false}, CutPoint{1 << 30, false}, false);
+    const ClipFigures clip = Cut({0, false}, CutPoint{1 << 30, false}, false);
     const GaplessAudio played = DecodeGapless(dir / "clip.mp3");
     // A source that declares no delay plays the decoder's own; the clip declares it.
     const long decoderDelay = GetParam().file == std::string("lame-cbr-mono-22k.mp3") ? 529 : 0;
@@ -228,15 +232,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RealFileCut, testing::ValuesIn(Fixtures));
 
 TEST(ExactCutRefusal, LayerTwoIsAUsageError) {
     TempFolder dir;
-    const HeaderedClipRequest request =
-        ExactRequest(Data("twolame-layer2-48k.mp2"), dir / "clip.mp3");
-    try {
-        WriteHeaderedClip(request);
-        FAIL() << "cut";
-    } catch (const CutRefused& refused) {
-        EXPECT_EQ(refused.why, CutRefused::Why::Usage);
-        EXPECT_NE(std::string(refused.what()).find("Layer III"), std::string::npos);
-    }
+    const ClipResult result =
+        MakeClip(ExactRequest(Data("twolame-layer2-48k.mp2"), dir / "clip.mp3"));
+    EXPECT_EQ(result.failure.kind, Kind::RangeRefused);
+    EXPECT_NE(result.failure.about.find("Layer III"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "clip.mp3"));
 }
 
@@ -252,35 +251,29 @@ TEST(ExactCutRefusal, StreamsThatWouldPutTheClipOutOfStepWithTheSource) {
         const char* what;
         Bytes stream;
         long from, to;
-        CutRefused::Why why;
+        Kind why;
         const char* says;
     } cases[] = {
         {"sample rate changes", Concat({Silent(10), Frames(Mpeg1At48k, 10, 0)}), 0, 20000,
-         CutRefused::Why::Stream, "sample rate changes from 44100 Hz to 48000 Hz at byte 4170"},
+         Kind::StreamRefused, "sample rate changes from 44100 Hz to 48000 Hz at byte 4170"},
         {"free-format frame", Concat({Silent(10), freeFormat, Silent(10)}), 0, 20000,
-         CutRefused::Why::Stream, "free-format frame at byte 4170"},
+         Kind::StreamRefused, "free-format frame at byte 4170"},
         {"damaged frame", Concat({Silent(10), Text("junk"), Silent(10)}), 0, 20000,
-         CutRefused::Why::Stream, "damaged data at byte 4170"},
+         Kind::StreamRefused, "damaged data at byte 4170"},
         {"information frame inside",
          Concat({Silent(10), VbrInfoFrame(Mpeg1At44k, "Info", 36), Silent(10)}), 0, 20000,
-         CutRefused::Why::Stream, "information frame inside the stream at byte 4170"},
-        {"empty range", Silent(20), 500, 500, CutRefused::Why::Usage, "range is empty"},
-        {"start past the end", Silent(20), 30000, 40000, CutRefused::Why::Usage, "past the end"},
+         Kind::StreamRefused, "information frame inside the stream at byte 4170"},
+        {"empty range", Silent(20), 500, 500, Kind::RangeRefused, "range is empty"},
+        {"start past the end", Silent(20), 30000, 40000, Kind::RangeRefused, "past the end"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder dir;
         WriteFile(dir / "source.mp3", c.stream);
-        const HeaderedClipRequest request =
-            ExactRequest(dir / "source.mp3", dir / "clip.mp3", Sample(c.from), Sample(c.to));
-        try {
-            WriteHeaderedClip(request);
-            ADD_FAILURE() << "cut";
-        } catch (const CutRefused& refused) {
-            EXPECT_EQ(refused.why, c.why);
-            EXPECT_NE(std::string(refused.what()).find(c.says), std::string::npos)
-                << refused.what();
-        }
+        const ClipResult result = MakeClip(
+            ExactRequest(dir / "source.mp3", dir / "clip.mp3", Sample(c.from), Sample(c.to)));
+        EXPECT_EQ(result.failure.kind, c.why);
+        EXPECT_NE(result.failure.about.find(c.says), std::string::npos) << result.failure.about;
         EXPECT_FALSE(std::filesystem::exists(dir / "clip.mp3"));
     }
 }
@@ -289,11 +282,10 @@ TEST(ExactCutRefusal, StreamsThatWouldPutTheClipOutOfStepWithTheSource) {
 TEST(ExactCutRefusal, TroubleAfterTheRangeLeavesTheClipAlone) {
     TempFolder dir;
     WriteFile(dir / "source.mp3", Concat({Silent(10), Text("junk"), Frames(Mpeg1At48k, 10, 0)}));
-    const HeaderedClipRequest request =
-        ExactRequest(dir / "source.mp3", dir / "clip.mp3", Sample(1000), Sample(3000));
-    const HeaderedClipResult clip = WriteHeaderedClip(request);
+    const ClipResult clip =
+        MakeClip(ExactRequest(dir / "source.mp3", dir / "clip.mp3", Sample(1000), Sample(3000)));
     EXPECT_FALSE(clip.failure);
-    EXPECT_EQ(clip.samples, 2000);
+    EXPECT_EQ(clip.figures.samples, 2000);
     const GaplessAudio played = DecodeGapless(dir / "clip.mp3");
     EXPECT_TRUE(played.clean);
     EXPECT_EQ(played.Length(), 2000);
@@ -303,9 +295,9 @@ TEST(ExactCutRefusal, AnOutputThatCannotBeCreatedIsNotWritten) {
     TempFolder dir;
     WriteFile(dir / "source.mp3", Silent(20));
     for (const std::string& output : {dir / "source.mp3", dir.Path(), dir / "none/clip.mp3"}) {
-        const HeaderedClipRequest request =
-            ExactRequest(dir / "source.mp3", output, Sample(0), Sample(5000));
-        EXPECT_TRUE(WriteHeaderedClip(request).failure) << output;
+        EXPECT_TRUE(
+            MakeClip(ExactRequest(dir / "source.mp3", output, Sample(0), Sample(5000))).failure)
+            << output;
     }
     EXPECT_TRUE(ReadFile(dir / "source.mp3") == Silent(20));
 }

@@ -1,6 +1,6 @@
 // Arbitrary bytes as an MP3 file: the analysis and two cuts must neither crash nor disagree
 // about the playing time.
-#include "engine/HeaderedClip.h"
+#include "engine/Clip.h"
 #include "engine/OrvoMp3.h"
 
 #include <cstdint>
@@ -68,28 +68,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(engine.SaveClip(0, duration + 1, clip, tag, bytesWritten, clipMs));
     Check(clipMs == engine.Info.Duration);
     const std::int64_t clipSize = FileSize(clip);
-    Check(clipSize == bytesWritten + 128); // the tag always follows the audio
+    // The tag always follows the audio, behind an information frame when bitrates differ.
+    Check(clipSize >= bytesWritten + 128);
     Check(bytesWritten <= engine.Info.FileSize);
 
     // The middle third, untagged.
     Check(engine.SaveClip(duration / 3, duration / 3 * 2, clip, TId3v1Tag{}, bytesWritten, clipMs));
-    Check(FileSize(clip) == bytesWritten);
+    Check(FileSize(clip) >= bytesWritten);
     ::unlink(clip.c_str());
 
     // The same third with an information frame, at frames and at samples: written whole, or
     // refused with nothing written.
-    for (bool exact : {false, true}) {
-        snipora::HeaderedClipRequest request;
+    for (const snipora::ClipMode mode : {snipora::ClipMode::InfoFrame, snipora::ClipMode::Exact}) {
+        snipora::ClipRequest request;
         request.source = source;
-        request.output = clip;
-        request.exact = exact;
+        request.output = snipora::ClipOutput::File(clip);
+        request.mode = mode;
         request.start = {duration / 3, false};
         request.end = snipora::CutPoint{duration / 3 * 2, false};
-        try {
-            const snipora::HeaderedClipResult result = snipora::WriteHeaderedClip(request);
-            Check(!result.failure && FileSize(clip) == result.audioBytes);
-            Check(result.samples >= 0 && result.delay >= 0 && result.padding >= 0);
-        } catch (const snipora::CutRefused&) {
+        const snipora::ClipResult result = snipora::MakeClip(request);
+        if (result) {
+            const snipora::ClipFigures& figures = result.figures;
+            Check(FileSize(clip) == figures.infoBytes + figures.audioBytes);
+            Check(figures.samples >= 0 && figures.delay >= 0 && figures.padding >= 0);
+        } else {
             Check(::access(clip.c_str(), F_OK) != 0);
         }
         ::unlink(clip.c_str());

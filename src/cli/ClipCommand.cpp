@@ -1,0 +1,119 @@
+#include "cli/ClipCommand.h"
+
+#include "cli/ExitStatus.h"
+#include "engine/Clip.h"
+#include "engine/Id3v1Tag.h"
+#include "engine/TimeText.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace snipora {
+
+namespace {
+
+using Kind = FileFailure::Kind;
+
+std::optional<CutPoint> Instant(const std::optional<std::int64_t>& ms,
+                                const std::optional<std::int64_t>& samples) {
+    if (samples)
+        return CutPoint{*samples, true};
+    if (ms)
+        return CutPoint{*ms, false};
+    return std::nullopt;
+}
+
+ClipRequest RequestFor(const CommandLine& line) {
+    ClipRequest request;
+    request.source = line.Input;
+    request.mode = line.Exact  ? ClipMode::Exact
+                   : line.Xing ? ClipMode::InfoFrame
+                               : ClipMode::Frames;
+    // --end names an instant: a negative start measures the span from the beginning too.
+    std::optional<std::int64_t> start = line.Start;
+    if (start)
+        start = std::max<std::int64_t>(*start, 0);
+    request.start = Instant(start, line.StartSample).value_or(CutPoint{});
+    request.end = Instant(line.End, line.EndSample);
+    if (line.Tag.Wanted())
+        request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
+    request.output = line.Output == "-" ? ClipOutput::Descriptor(STDOUT_FILENO, "standard output")
+                                        : ClipOutput::File(line.Output);
+    return request;
+}
+
+int ExitStatusFor(Kind kind) {
+    switch (kind) {
+    case Kind::RangeRefused:
+        return ExitUsage;
+    case Kind::ReadError:
+    case Kind::WriteError:
+        return ExitIoError;
+    default:
+        return ExitFailed;
+    }
+}
+
+// What went wrong, said of the file it concerns.
+std::string FailureLine(const CommandLine& line, const ClipRequest& request,
+                        const FileFailure& failure) {
+    switch (failure.kind) {
+    case Kind::NotMp3:
+        return line.Input + ": not an MP3 file";
+    case Kind::RangeRefused:
+        return line.Input + ": " + failure.about;
+    case Kind::StreamRefused:
+        return line.Input + ": " + failure.about + "; nothing written";
+    default:
+        return request.output.name + ": " + failure.Text();
+    }
+}
+
+// To the nearest millisecond, so that a range asked for in milliseconds reads back as asked.
+std::int64_t Ms(std::int64_t samples, std::int32_t rate) {
+    return rate == 0 ? 0 : (samples * 1000 + rate / 2) / rate;
+}
+
+void Report(const CommandLine& line, const ClipRequest& request, const ClipFigures& clip,
+            std::ostream& out) {
+    const char* tag = line.Tag.Wanted() ? " + ID3v1 tag" : "";
+    out << "Wrote " << request.output.name << ": ";
+    if (!clip.infoFrame) {
+        const auto ms = static_cast<std::int64_t>(clip.ms);
+        out << clip.audioBytes << " bytes of audio" << tag << ", " << ms << " ms ("
+            << MsToTimeText(ms) << ")\n";
+        return;
+    }
+    const std::int64_t ms = Ms(clip.samples, clip.sampleRate);
+    out << clip.infoBytes + clip.audioBytes << " bytes of audio with an information frame" << tag
+        << ", " << clip.frames << " frames, " << clip.samples << " samples at " << clip.sampleRate
+        << " Hz, " << ms << " ms (" << MsToTimeText(ms) << ")";
+    if (line.Exact)
+        out << ", samples " << clip.startSample << " to " << clip.startSample + clip.samples
+            << " of the source";
+    out << "; encoder delay " << clip.delay << ", padding " << clip.padding;
+    if (clip.madeFrames > 0)
+        out << "; " << clip.madeFrames << " silent frame(s) before the copied ones";
+    if (!clip.inStep)
+        out << " (libmpg123 may round a few samples of it one step differently)";
+    if (clip.countsLeftOut)
+        out << "; the clip is too long for the information frame's 32-bit byte count, which is "
+               "left out";
+    out << "\n";
+}
+
+} // namespace
+
+int CutClip(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    const ClipRequest request = RequestFor(line);
+    const ClipResult result = MakeClip(request);
+    if (!result) {
+        err << "snipora-cut: " << FailureLine(line, request, result.failure) << "\n";
+        return ExitStatusFor(result.failure.kind);
+    }
+    // The clip itself may be on standard output.
+    Report(line, request, result.figures, request.output.descriptor >= 0 ? err : out);
+    return ExitOk;
+}
+
+} // namespace snipora

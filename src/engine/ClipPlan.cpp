@@ -1,0 +1,162 @@
+#include "engine/ClipPlan.h"
+
+#include "engine/CheckedFrames.h"
+#include "engine/CutRefused.h"
+#include "engine/ExactCut.h"
+#include "engine/FrameWalker.h"
+#include "engine/ReservoirFrame.h"
+#include "engine/StreamLayout.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace snipora {
+
+namespace {
+
+using Kind = FileFailure::Kind;
+
+// Adds the frames the plan copies, in the order they are written.
+class PlanBuilder {
+public:
+    explicit PlanBuilder(ClipPlan& plan) : plan(plan) {}
+
+    void Made(std::vector<std::uint8_t> frame) {
+        plan.marks.Add(written);
+        written += static_cast<std::int64_t>(frame.size());
+        plan.madeFrames.push_back(std::move(frame));
+    }
+
+    void Copied(std::int64_t offset, const std::uint8_t* bytes, const FrameInfo& frame) {
+        if (plan.copiedFrames++ == 0) {
+            std::memcpy(plan.firstHeader.data(), bytes, 4);
+            plan.sampleRate = frame.sampleRate;
+            plan.samplesPerFrame = frame.samplesPerFrame;
+            bitrate = frame.bitrate;
+        }
+        plan.sameBitrate = plan.sameBitrate && frame.bitrate == bitrate;
+        if (plan.runs.empty() || plan.runs.back().offset + plan.runs.back().length != offset)
+            plan.runs.push_back({offset, 0});
+        plan.runs.back().length += frame.length;
+        plan.audioBytes += frame.length;
+        plan.ms += frame.duration;
+        plan.marks.Add(written);
+        written += frame.length;
+    }
+
+private:
+    ClipPlan& plan;
+    std::int32_t bitrate = 0;
+    std::int64_t written = 0;
+};
+
+// The frame rule of the window's writer: skip frames while the start lies beyond the time they
+// add up to, then copy the fewest whole frames that last the span. An information frame declares
+// the source's delay when the clip begins with its first frame and its padding when the clip
+// ends with its last; otherwise only the decoder's own delay, so decoders play every sample the
+// frames hold.
+void PlanFrameCut(SourceFile& source, std::int64_t firstFrame, std::int64_t audioEnd,
+                  const ClipRequest& request, ClipPlan& plan) {
+    PlanBuilder builder(plan);
+    FrameWalker walk(source, firstFrame, audioEnd);
+    const double start = static_cast<double>(request.start.value);
+    bool fromFirstFrame = true;
+    double total = 0.0;
+    while (!walk.AtEnd() && start > total) {
+        const StreamUnit unit = walk.StepFrame();
+        fromFirstFrame = fromFirstFrame && unit.length == 0;
+        total += unit.duration;
+    }
+    if (start > total && !request.end && request.audioRequired) {
+        plan.refused = {Kind::RangeRefused, 0,
+                        "the start (" + std::to_string(request.start.value) +
+                            " ms) is past the playing time (" +
+                            std::to_string(static_cast<std::int64_t>(total)) + " ms)"};
+        return;
+    }
+    const double span = request.end ? static_cast<double>(request.end->value - request.start.value)
+                                    : std::numeric_limits<double>::infinity();
+    double copied = 0.0;
+    while (!walk.AtEnd() && span > copied) {
+        const StreamUnit unit = walk.StepFrame();
+        if (unit.length == 0)
+            continue;
+        builder.Copied(unit.start, unit.bytes, *ReadFrameHeader(unit.bytes));
+        copied += unit.duration;
+    }
+    plan.infoFrame = plan.copiedFrames > 0 && (request.mode == ClipMode::InfoFrame ||
+                                               (request.infoFrameWhenVbr && !plan.sameBitrate));
+    if (!plan.infoFrame)
+        return;
+    bool toLastFrame = true;
+    while (toLastFrame && !walk.AtEnd())
+        toLastFrame = walk.StepFrame().length == 0;
+    const bool declared = plan.source.DeclaresGap();
+    plan.delay = fromFirstFrame && declared ? plan.source.Delay() : 0;
+    plan.padding = toLastFrame && declared ? plan.source.Padding() : DecoderDelay;
+    plan.samples =
+        std::max<std::int64_t>(plan.Frames() * plan.samplesPerFrame - plan.delay - plan.padding, 0);
+}
+
+void PlanExactCut(SourceFile& source, std::int64_t firstFrame, std::int64_t audioEnd,
+                  const ClipRequest& request, ClipPlan& plan) {
+    const ExactPlan exact =
+        PlanExactCut(source, firstFrame, audioEnd, plan.source, request.start, request.end);
+    PlanBuilder builder(plan);
+    CheckedFrames frames(source, exact.firstOffset, audioEnd);
+    for (std::int64_t i = 0; i < exact.frameCount; ++i) {
+        const std::optional<CheckedFrame> frame = frames.Next();
+        if (!frame)
+            break;
+        if (i == 0 && exact.madeFrames > 0) {
+            for (std::int64_t made = 1; made < exact.madeFrames; ++made)
+                builder.Made(BuildReservoirFrame(frame->bytes, {}));
+            builder.Made(BuildReservoirFrame(frame->bytes, exact.reservoir));
+        }
+        builder.Copied(frame->offset, frame->bytes, frame->info);
+    }
+    plan.infoFrame = true;
+    // The decoded samples of the clip, counted from its first frame.
+    const std::int64_t clipSamples = plan.Frames() * exact.samplesPerFrame;
+    const std::int64_t clipStart = (exact.firstFrame - exact.madeFrames) * exact.samplesPerFrame;
+    const std::int64_t endInClip =
+        std::min(exact.endSample + exact.sourceOffset - clipStart, clipSamples);
+    const std::int64_t startInClip = exact.delay + DecoderDelay;
+    if (endInClip <= startInClip)
+        throw CutRefused(CutRefused::Why::Usage, "the range holds no sample of the audio");
+    plan.delay = exact.delay;
+    plan.padding = static_cast<std::int32_t>(clipSamples + DecoderDelay - endInClip);
+    plan.samples = endInClip - startInClip;
+    plan.startSample = exact.startSample;
+    plan.inStep = exact.inStep;
+}
+
+} // namespace
+
+ClipPlan PlanClip(SourceFile& source, const ClipRequest& request) {
+    ClipPlan plan;
+    const StreamStart start = FindFirstFrame(source);
+    if (!start.isMp3) {
+        plan.refused.kind = Kind::NotMp3;
+        return plan;
+    }
+    const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
+    plan.source = ReadGaplessInfo(source, start.FirstFrame());
+    try {
+        if (request.mode == ClipMode::Exact)
+            PlanExactCut(source, start.FirstFrame(), audioEnd, request, plan);
+        else
+            PlanFrameCut(source, start.FirstFrame(), audioEnd, request, plan);
+    } catch (const CutRefused& refused) {
+        plan.refused = {refused.why == CutRefused::Why::Usage ? Kind::RangeRefused
+                                                              : Kind::StreamRefused,
+                        0, refused.what()};
+        return plan;
+    }
+    if (plan.refused.kind == Kind::None && plan.copiedFrames == 0 && request.audioRequired)
+        plan.refused.kind = Kind::NoAudio;
+    return plan;
+}
+
+} // namespace snipora

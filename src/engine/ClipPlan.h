@@ -1,0 +1,50 @@
+#pragma once
+
+#include "base/FileFailure.h"
+#include "engine/ClipRequest.h"
+#include "engine/GaplessInfo.h"
+#include "engine/SeekMarks.h"
+#include "engine/SourceFile.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace snipora {
+
+// Source bytes that go into the clip as they are: audio frames lying back to back.
+struct FrameRun {
+    std::int64_t offset = 0;
+    std::int64_t length = 0;
+};
+
+// Which bytes make the clip, chosen by one walk of the source as far as the range needs.
+struct ClipPlan {
+    FileFailure refused; // NotMp3, NoAudio, RangeRefused or StreamRefused: nothing to write
+    GaplessInfo source;
+    std::vector<FrameRun> runs;
+    std::vector<std::vector<std::uint8_t>> madeFrames; // silent frames before the copied ones
+    std::int64_t audioBytes = 0;                       // of the runs
+    std::int64_t copiedFrames = 0;
+    double ms = 0.0;
+    std::array<std::uint8_t, 4> firstHeader{}; // of the first copied frame
+    std::int32_t sampleRate = 0;
+    std::int32_t samplesPerFrame = 0;
+    bool sameBitrate = true;
+    bool infoFrame = false; // the clip begins with a fresh information frame
+    SeekMarks marks;        // from the first made or copied frame
+    std::int32_t delay = 0;
+    std::int32_t padding = 0;
+    std::int64_t samples = 0;
+    std::int64_t startSample = 0;
+    bool inStep = true;
+
+    std::int64_t Frames() const {
+        return static_cast<std::int64_t>(madeFrames.size()) + copiedFrames;
+    }
+};
+
+// Throws std::system_error when the source cannot be read.
+ClipPlan PlanClip(SourceFile& source, const ClipRequest& request);
+
+} // namespace snipora
