@@ -28,6 +28,8 @@ std::string FileFailure::Text() const {
         return "is a folder; give a file name";
     case Kind::NotRegularFile:
         return "is " + about + ", not a regular file; it was left as it is";
+    case Kind::DeletedFile:
+        return "names a deleted file; nothing was written";
     case Kind::WriteProtected:
         return "is write-protected; it was left as it is" + why;
     case Kind::MountPoint:

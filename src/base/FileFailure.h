@@ -17,6 +17,7 @@ struct FileFailure {
         NameTooLong,
         IsFolder,
         NotRegularFile, // a device, FIFO or socket: never replaced
+        DeletedFile,    // a name like /proc/self/fd/N for a file no longer in any folder
         WriteProtected, // the file is there but may not be written
         MountPoint,     // something is mounted on the name, so it cannot be replaced
         CannotCreate,   // any other refusal of the folder

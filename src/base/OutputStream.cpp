@@ -1,6 +1,7 @@
 #include "base/OutputStream.h"
 
 #include "base/FileFailure.h"
+#include "base/SystemCalls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,7 +35,7 @@ void OutputStream::Flush() {
 
 void OutputStream::WriteAll(const std::uint8_t* data, std::size_t n) {
     while (n > 0) {
-        const ssize_t put = ::write(fd, data, n);
+        const ssize_t put = Sys().write(fd, data, n);
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)

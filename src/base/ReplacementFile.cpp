@@ -1,5 +1,9 @@
 #include "base/ReplacementFile.h"
 
+#include "base/FileTypeName.h"
+#include "base/SystemCalls.h"
+#include "base/TemporaryNames.h"
+
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -31,18 +35,6 @@ std::string ResolveLinks(std::string path) {
     return path;
 }
 
-const char* FileTypeName(mode_t mode) {
-    if (S_ISCHR(mode))
-        return "a character device";
-    if (S_ISBLK(mode))
-        return "a block device";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "a special file";
-}
-
 // The folder's answer to a file that cannot be made in it.
 FileFailure FolderFailure(int error, const std::string& folder) {
     switch (error) {
@@ -64,12 +56,22 @@ FileFailure FolderFailure(int error, const std::string& folder) {
     }
 }
 
-// What an existing name holds that must not be replaced.
-std::optional<FileFailure> Unreplaceable(const std::string& path, const struct stat& st) {
+// What a file is that no clip may take the place of, whatever name leads to it.
+std::optional<FileFailure> NotAFileToReplace(const struct stat& st) {
     if (S_ISDIR(st.st_mode))
         return Failure(Kind::IsFolder);
     if (!S_ISREG(st.st_mode))
         return Failure(Kind::NotRegularFile, 0, FileTypeName(st.st_mode));
+    // Only a name like /proc/self/fd/N still leads to it; its old name would be a new file.
+    if (st.st_nlink == 0)
+        return Failure(Kind::DeletedFile);
+    return std::nullopt;
+}
+
+// What an existing name holds that must not be replaced.
+std::optional<FileFailure> Unreplaceable(const std::string& path, const struct stat& st) {
+    if (auto refused = NotAFileToReplace(st))
+        return refused;
     // A file without any write permission is read-only even for root, as the settings file
     // always was.
     if (::access(path.c_str(), W_OK) != 0)
@@ -104,6 +106,17 @@ bool TakeOwnerAndMode(int fd, const struct stat& st) {
     return ::fchmod(fd, mode) == 0;
 }
 
+// Gives an unnamed file a name; fails with EEXIST when the name is taken.
+int LinkUnnamed(int fd, int folder, const std::string& name) {
+    if (Sys().linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0)
+        return 0;
+    if (errno != ENOENT)
+        return -1;
+    // Linking a descriptor itself takes a capability; its /proc name does not.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return Sys().linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
+}
+
 } // namespace
 
 std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string& target,
@@ -116,9 +129,17 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string& targ
                                                                             : Kind::NoFileName);
         return nullptr;
     }
+    // A /proc/self/fd name reads as "pipe:[123]" or "a.mp3 (deleted)", not as a path: what it
+    // leads to decides.
+    if (::stat(target.c_str(), &st) == 0) {
+        if (auto refused = NotAFileToReplace(st)) {
+            failure = *refused;
+            return nullptr;
+        }
+    }
     const std::string path = ResolveLinks(target);
     const std::filesystem::path asPath(path);
-    const std::string folderName =
+    std::string folderName =
         asPath.has_parent_path() ? asPath.parent_path().string() : std::string(".");
 
     const bool existed = ::lstat(path.c_str(), &st) == 0;
@@ -139,38 +160,50 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string& targ
         return nullptr;
     }
     // 0666 lets the umask (or a default ACL) decide, as for any newly created file.
-    int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    int fd = Sys().openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     std::string tempName;
+    int ticket = -1;
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A named file from its first byte on: an interruption must find it remembered.
+        const HeldSignals held;
         do {
             tempName = RandomName();
-            fd = ::openat(folder, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd =
+                Sys().openat(folder, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         } while (fd < 0 && errno == EEXIST);
+        if (fd >= 0)
+            ticket = RememberTemporaryName(folder, tempName.c_str());
     }
     if (fd < 0) {
         failure = FolderFailure(errno, folderName);
         ::close(folder);
         return nullptr;
     }
-    auto file = std::unique_ptr<ReplacementFile>(
-        new ReplacementFile(path, target, folder, fd, std::move(tempName)));
-    if (existed && !TakeOwnerAndMode(fd, st)) {
-        failure = Failure(Kind::CannotCreate, errno, folderName);
-        return nullptr;
+    auto file = std::unique_ptr<ReplacementFile>(new ReplacementFile(
+        path, target, std::move(folderName), folder, fd, std::move(tempName), ticket));
+    if (existed) {
+        if (!TakeOwnerAndMode(fd, st)) {
+            failure = Failure(Kind::CannotCreate, errno, file->folderName);
+            return nullptr;
+        }
+        file->taken = Ownership{st.st_mode, st.st_uid, st.st_gid};
     }
     return file;
 }
 
-ReplacementFile::ReplacementFile(std::string target, std::string shownName, int folder, int fd,
-                                 std::string tempName)
-    : target(std::move(target)), shownName(std::move(shownName)), folder(folder), fd(fd),
-      tempName(std::move(tempName)), output(fd, this->shownName) {}
+ReplacementFile::ReplacementFile(std::string target, std::string shownName, std::string folderName,
+                                 int folder, int fd, std::string tempName, int ticket)
+    : target(std::move(target)), shownName(std::move(shownName)), folderName(std::move(folderName)),
+      folder(folder), fd(fd), tempName(std::move(tempName)), ticket(ticket),
+      output(fd, this->shownName) {}
 
 ReplacementFile::~ReplacementFile() {
+    const HeldSignals held;
     if (fd >= 0)
         ::close(fd);
     if (!committed && !tempName.empty())
         ::unlinkat(folder, tempName.c_str(), 0);
+    ForgetTemporaryName(ticket);
     ::close(folder);
 }
 
@@ -180,39 +213,80 @@ void ReplacementFile::Overwrite(std::int64_t offset, const void* data, std::size
 
 void ReplacementFile::Sync() {
     output.Flush();
-    if (::fsync(fd) != 0)
+    if (Sys().fsync(fd) != 0)
+        throw WriteError(errno, shownName);
+}
+
+void ReplacementFile::Close() {
+    const int closing = fd;
+    fd = -1;
+    if (::close(closing) != 0)
         throw WriteError(errno, shownName);
 }
 
 bool ReplacementFile::Commit(FileFailure& failure) {
     failure = {};
     output.Flush();
-    // Whatever took the name meanwhile is held to the same rule as at the start.
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        failure = S_ISDIR(st.st_mode) ? Failure(Kind::IsFolder)
-                                      : Failure(Kind::NotRegularFile, 0, FileTypeName(st.st_mode));
-        return false;
-    }
-    while (tempName.empty()) {
-        std::string name = RandomName();
-        int linked = ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH);
-        if (linked != 0 && errno == ENOENT) {
-            // Linking a descriptor itself takes a capability; its /proc name does not.
-            const std::string self = "/proc/self/fd/" + std::to_string(fd);
-            linked = ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
-        }
-        if (linked == 0)
-            tempName = std::move(name);
-        else if (errno != EEXIST)
-            throw WriteError(errno, shownName);
-    }
-    const int closing = fd;
-    fd = -1;
-    if (::close(closing) != 0)
-        throw WriteError(errno, shownName);
     const std::string name = std::filesystem::path(target).filename().string();
-    if (::renameat(folder, tempName.c_str(), folder, name.c_str()) != 0) {
+    for (;;) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno != ENOENT) {
+                failure = FolderFailure(errno, folderName);
+                return false;
+            }
+            if (!tempName.empty())
+                return Replace(name, failure);
+            // Where nothing is to be replaced, the finished file takes the name in one step and
+            // never has another.
+            const HeldSignals held;
+            if (LinkUnnamed(fd, folder, name) == 0) {
+                try {
+                    Close();
+                } catch (const WriteError&) {
+                    ::unlinkat(folder, name.c_str(), 0);
+                    throw;
+                }
+                committed = true;
+                return true;
+            }
+            if (errno == EEXIST)
+                continue; // taken meanwhile: judged as any existing file
+            failure = FolderFailure(errno, folderName);
+            return false;
+        }
+        // Whatever stands under the name now is held to the rules it was held to at the start:
+        // a file made write-protected or swapped for a FIFO during the cut stays as it is.
+        if (auto refused = Unreplaceable(target, st)) {
+            failure = *refused;
+            return false;
+        }
+        if ((!taken || taken->mode != st.st_mode || taken->uid != st.st_uid ||
+             taken->gid != st.st_gid) &&
+            !TakeOwnerAndMode(fd, st)) {
+            failure = Failure(Kind::CannotReplace, errno);
+            return false;
+        }
+        // Without it a crash soon after the rename can leave the name with a file whose bytes
+        // never reached the disk: neither the old clip nor the new one.
+        Sync();
+        return Replace(name, failure);
+    }
+}
+
+bool ReplacementFile::Replace(const std::string& name, FileFailure& failure) {
+    const HeldSignals held;
+    while (tempName.empty()) {
+        std::string candidate = RandomName();
+        if (LinkUnnamed(fd, folder, candidate) == 0) {
+            tempName = std::move(candidate);
+            ticket = RememberTemporaryName(folder, tempName.c_str());
+        } else if (errno != EEXIST) {
+            throw WriteError(errno, shownName);
+        }
+    }
+    Close();
+    if (Sys().renameat(folder, tempName.c_str(), folder, name.c_str()) != 0) {
         const int error = errno;
         failure = error == EBUSY    ? Failure(Kind::MountPoint, error)
                   : error == EISDIR ? Failure(Kind::IsFolder)
@@ -220,6 +294,8 @@ bool ReplacementFile::Commit(FileFailure& failure) {
         return false;
     }
     committed = true;
+    ForgetTemporaryName(ticket);
+    ticket = -1;
     return true;
 }
 

@@ -6,15 +6,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace snipora {
 
 // A new file that replaces its target only when it is complete. Its bytes go to an unnamed file
 // in the target's folder (a short random name where the file system has no unnamed files), so
-// the target stays as it was until Commit and a killed process leaves nothing behind. An
-// existing target keeps its mode, and its owner and group where the process may set them. A
-// symbolic link is followed and keeps pointing at the new file. Only a regular file, or
-// nothing, is ever replaced: a folder, device, FIFO or socket is refused.
+// the target stays as it was until Commit. A new name is given the finished file in one step;
+// an existing target is first checked again as at the start, the new file synced to the disk,
+// then renamed over it, so a crash leaves the old file or the whole new one. An existing target
+// keeps its mode, and its owner and group where the process may set them. A symbolic link is
+// followed and keeps pointing at the new file. Only a regular file, or nothing, is ever
+// replaced: a folder, device, FIFO, socket or a deleted file named through /proc is refused.
+// A named temporary file is removed when TERM, INT or HUP ends the process (TemporaryNames.h).
 //
 //     FileFailure why;
 //     auto file = ReplacementFile::Create(name, why);  // null: why tells the reason
@@ -42,15 +46,26 @@ public:
     bool Commit(FileFailure& failure);
 
 private:
-    ReplacementFile(std::string target, std::string shownName, int folder, int fd,
-                    std::string tempName);
+    struct Ownership {
+        mode_t mode;
+        uid_t uid;
+        gid_t gid;
+    };
+
+    ReplacementFile(std::string target, std::string shownName, std::string folderName, int folder,
+                    int fd, std::string tempName, int ticket);
+    bool Replace(const std::string& name, FileFailure& failure);
+    void Close();
 
     std::string target;    // links resolved
     std::string shownName; // as the caller named it, for error texts
+    std::string folderName;
     int folder;
     int fd;
     std::string tempName; // empty while the file has no name
+    int ticket;           // of tempName in the names removed on TERM, INT and HUP
     OutputStream output;
+    std::optional<Ownership> taken; // the target's, when the new file took them
     bool committed = false;
 };
 

@@ -1,5 +1,6 @@
 #include "cli/ClipCommand.h"
 
+#include "base/StandardOutputName.h"
 #include "cli/ExitStatus.h"
 #include "engine/Clip.h"
 #include "engine/Id3v1Tag.h"
@@ -37,8 +38,12 @@ ClipRequest RequestFor(const CommandLine& line) {
     request.end = Instant(line.End, line.EndSample);
     if (line.Tag.Wanted())
         request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
-    request.output = line.Output == "-" ? ClipOutput::Descriptor(STDOUT_FILENO, "standard output")
-                                        : ClipOutput::File(line.Output);
+    if (line.Output == "-")
+        request.output = ClipOutput::Descriptor(STDOUT_FILENO, "standard output");
+    else if (NamesStandardOutput(line.Output))
+        request.output = ClipOutput::Descriptor(STDOUT_FILENO, line.Output);
+    else
+        request.output = ClipOutput::File(line.Output);
     return request;
 }
 

@@ -3,12 +3,16 @@
 #include "cli/ExitStatus.h"
 #include "cli/UsageError.h"
 
+#include <csignal>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 int main(int argc, char** argv) {
     using namespace snipora;
+    // Past a file size limit (ulimit -f) a write then fails with "File too large", which is
+    // reported, instead of ending the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     int status = ExitOk;
     try {
         CommandLine line = ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));

@@ -31,7 +31,7 @@ StreamUnit FrameWalker::StepFrame() {
         const std::uint8_t* tagHeader = source.Bytes(start, Id3v2HeaderSize);
         if (tagHeader == nullptr)
             return EndAudio(start);
-        position = start + Id3v2HeaderSize + Id3v2TagSize(tagHeader);
+        position = start + Id3v2WholeSize(tagHeader);
         return {start};
     }
     position = start + 4;

@@ -91,3 +91,9 @@ std::int32_t Id3v2TagSize(const std::uint8_t header[10]) {
     return (header[6] & 0x7F) << 21 | (header[7] & 0x7F) << 14 | (header[8] & 0x7F) << 7 |
            (header[9] & 0x7F);
 }
+
+std::int64_t Id3v2WholeSize(const std::uint8_t header[10]) {
+    constexpr std::uint8_t FooterFlag = 0x10;
+    const bool footer = header[3] == 4 && (header[5] & FooterFlag) != 0;
+    return std::int64_t{Id3v2HeaderSize} + Id3v2TagSize(header) + (footer ? 10 : 0);
+}

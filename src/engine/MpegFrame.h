@@ -41,3 +41,5 @@ constexpr std::int32_t Id3v2HeaderSize = 10;
 bool IsId3v2Header(const std::uint8_t bytes[3]);
 // The size field of an ID3v2 header (bytes 6-9, four 7-bit groups): the bytes after the header.
 std::int32_t Id3v2TagSize(const std::uint8_t header[10]);
+// Header, tag and the ten-byte footer an ID3v2.4 tag may end with: where what follows begins.
+std::int64_t Id3v2WholeSize(const std::uint8_t header[10]);

@@ -1,5 +1,7 @@
 #include "engine/SourceFile.h"
 
+#include "base/FileTypeName.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
@@ -15,6 +17,18 @@ namespace {
     throw std::system_error(error, std::generic_category(), std::string(what) + " " + name);
 }
 
+// Refused for what it is, which the number's own text ("No such device") would not say.
+class NotRegularFileError : public std::system_error {
+public:
+    NotRegularFileError(const std::string& name, mode_t mode)
+        : std::system_error(ENODEV, std::generic_category()),
+          text("Cannot open " + name + ": is " + FileTypeName(mode) + ", not a regular file") {}
+    const char* what() const noexcept override { return text.c_str(); }
+
+private:
+    std::string text;
+};
+
 } // namespace
 
 SourceFile::SourceFile(const std::string& fileName)
@@ -22,16 +36,23 @@ SourceFile::SourceFile(const std::string& fileName)
     // Not blocking: a named pipe must not hang the open; it is refused below like any file that
     // is not a regular file.
     fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        ThrowFileError("Cannot open", name, errno);
     struct stat st {};
+    if (fd < 0) {
+        const int error = errno;
+        // A socket cannot even be opened.
+        if (::stat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            throw NotRegularFileError(name, st.st_mode);
+        ThrowFileError("Cannot open", name, error);
+    }
     int error = 0;
     if (::fstat(fd, &st) != 0)
         error = errno;
     else if (S_ISDIR(st.st_mode))
         error = EISDIR;
-    else if (!S_ISREG(st.st_mode))
-        error = ENODEV;
+    if (error == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw NotRegularFileError(name, st.st_mode);
+    }
     if (error != 0) {
         ::close(fd);
         ThrowFileError("Cannot open", name, error);

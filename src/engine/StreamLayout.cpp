@@ -20,6 +20,49 @@ std::optional<std::int64_t> SkipZeroBytes(snipora::SourceFile& source, std::int6
 }
 
 namespace snipora {
+namespace {
+
+// How far past the expected place a stream that begins with something else is looked for.
+constexpr std::int64_t FrameSearchSpan = 64 * 1024;
+
+std::optional<FrameInfo> FrameHeaderAt(SourceFile& source, std::int64_t pos) {
+    const std::uint8_t* bytes = source.Bytes(pos, 4);
+    if (bytes == nullptr || bytes[0] != 0xFF || (bytes[1] & 0xE0) != 0xE0)
+        return std::nullopt;
+    return ReadFrameHeader(bytes);
+}
+
+// Past any further ID3v2 tags, each with the zero bytes behind it; none when the file ends.
+std::optional<std::int64_t> SkipFurtherTags(SourceFile& source, std::int64_t pos) {
+    for (;;) {
+        const std::uint8_t* header = source.Bytes(pos, Id3v2HeaderSize);
+        if (header == nullptr || !IsId3v2Header(header))
+            return pos;
+        const auto next = SkipZeroBytes(source, pos + Id3v2WholeSize(header));
+        if (!next)
+            return std::nullopt;
+        pos = *next;
+    }
+}
+
+// The first frame header whose next header follows at its computed length and agrees with it,
+// so that a stray sync pattern in the tail of a cut frame does not count.
+std::optional<std::int64_t> FindFramePair(SourceFile& source, std::int64_t from) {
+    for (std::int64_t pos = from; pos < from + FrameSearchSpan; ++pos) {
+        if (source.Bytes(pos, 4) == nullptr)
+            return std::nullopt;
+        const auto frame = FrameHeaderAt(source, pos);
+        if (!frame)
+            continue;
+        const auto next = FrameHeaderAt(source, pos + frame->length);
+        if (next && next->version == frame->version && next->layer == frame->layer &&
+            next->sampleRate == frame->sampleRate)
+            return pos;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 StreamStart FindFirstFrame(SourceFile& source) {
     StreamStart start;
@@ -31,18 +74,24 @@ StreamStart FindFirstFrame(SourceFile& source) {
         const std::uint8_t* tagHeader = source.Bytes(0, Id3v2HeaderSize);
         if (tagHeader == nullptr)
             return start;
-        start.id3v2Size = Id3v2HeaderSize + Id3v2TagSize(tagHeader);
+        start.id3v2Size = static_cast<std::int32_t>(Id3v2WholeSize(tagHeader));
         const auto found = SkipZeroBytes(source, start.id3v2Size);
-        if (!found || *found - start.id3v2Size > std::numeric_limits<std::int32_t>::max())
+        if (!found || *found > std::numeric_limits<std::int32_t>::max())
             return start;
         start.zeroPad = static_cast<std::int32_t>(*found - start.id3v2Size);
         framePos = *found;
-        bytes = source.Bytes(framePos, 4);
-        if (bytes == nullptr)
-            return start;
     }
-    if (bytes[0] != 0xFF)
-        return start;
+    bytes = source.Bytes(framePos, 4);
+    if (bytes == nullptr || bytes[0] != 0xFF) {
+        // Decoders play on past a second tag, the tail of a cut frame or a recording that
+        // began mid-frame; so do we, where two frames in a row say the audio starts.
+        const auto afterTags = SkipFurtherTags(source, framePos);
+        const auto found = afterTags ? FindFramePair(source, *afterTags) : std::nullopt;
+        if (!found || *found > std::numeric_limits<std::int32_t>::max())
+            return start;
+        start.zeroPad = static_cast<std::int32_t>(*found - start.id3v2Size);
+        bytes = source.Bytes(*found, 4);
+    }
     std::memcpy(start.header.data(), bytes, 4);
     start.isMp3 = true;
     return start;

@@ -9,9 +9,12 @@
 namespace snipora {
 
 // Where the audio of a file begins: after a leading ID3v2 tag and the zero bytes behind it.
+// When something else stands there (a second tag, the tail of a cut frame, a recording begun
+// mid-frame), the audio begins at the first frame header within 64 KB after any further tags
+// whose next header follows it where its length says.
 struct StreamStart {
-    std::int32_t id3v2Size = 0; // the whole tag, header included
-    std::int32_t zeroPad = 0;
+    std::int32_t id3v2Size = 0; // the whole tag, header and ID3v2.4 footer included
+    std::int32_t zeroPad = 0;   // every byte between the tag and the first frame
     bool isMp3 = false; // a sync byte and three more bytes stand where the first frame belongs
     std::array<std::uint8_t, 4> header{};
 

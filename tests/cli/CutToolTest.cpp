@@ -404,15 +404,18 @@ TEST_F(CutTool, DashWritesTheClipToStandardOutput) {
     EXPECT_EQ(ReadText(dir / "empty.mp3"), "");
 }
 
-// Killed halfway (here by the kernel, for passing its file size limit), a cut leaves the old
-// OUTPUT as it was and no partial file anywhere.
-TEST_F(CutTool, KilledCutLeavesNothingBehind) {
+// Past its file size limit a cut says so and fails, leaving the old OUTPUT as it was and no
+// partial file anywhere.
+TEST_F(CutTool, CutPastTheFileSizeLimitLeavesNothingBehind) {
     WriteFile(dir / "clip.mp3", "the earlier clip");
     const std::string command = "ulimit -c 0; ulimit -f 8; exec " + Quoted(SNIPORA_CUT) + " " +
                                 Quoted(In("song.mp3")) + " " + Quoted(In("clip.mp3")) +
-                                " >/dev/null 2>&1";
+                                " >/dev/null 2>" + Quoted(In("stderr"));
     const int raw = std::system(("sh -c " + Quoted(command)).c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 128 + SIGXFSZ) << raw;
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 3) << raw;
+    EXPECT_NE(ReadText(dir / "stderr").find("clip.mp3: File too large"), std::string::npos)
+        << ReadText(dir / "stderr");
+    fs::remove(dir / "stderr");
     EXPECT_EQ(ReadText(dir / "clip.mp3"), "the earlier clip");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.Path()))

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <system_error>
 
 namespace {
@@ -41,7 +44,9 @@ TEST_F(Analysis, FindsTheFirstFrameBehindId3v2AndZeroBytes) {
          16393,
          0},
         {"zero bytes before a frame without a tag", Concat({Bytes(4, 0), Frames(Mpeg1At44k, 2)}),
-         false, 0, 0},
+         true, 0, 4},
+        {"zero bytes before a single frame", Concat({Bytes(4, 0), Frames(Mpeg1At44k, 1)}), false, 0,
+         0},
         {"fewer than 4 bytes", {0xFF, 0xFB, 0x90}, false, 0, 0},
         {"fewer than 4 bytes at the first frame", Concat({Id3v2Tag(20), Bytes{0, 0xFF, 0xFB}}),
          false, 30, 1},
@@ -155,13 +160,22 @@ TEST_F(Analysis, DurationCountsEveryAudioFrameAndNothingElse) {
 
 TEST_F(Analysis, UnreadableFileRaisesAFileErrorNamingIt) {
     ::mkfifo((dir / "pipe.mp3").c_str(), 0600); // would block a plain open
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketName = dir / "socket.mp3";
+    ASSERT_LT(socketName.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketName.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     const struct {
         std::string name;
         const char* reason;
     } cases[] = {
         {dir / "missing.mp3", "No such file or directory"},
         {dir.Path(), "Is a directory"},
-        {dir / "pipe.mp3", "No such device"},
+        {dir / "pipe.mp3", ": is a FIFO, not a regular file"},
+        {"/dev/null", ": is a character device, not a regular file"},
+        {socketName, ": is a socket, not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +190,7 @@ TEST_F(Analysis, UnreadableFileRaisesAFileErrorNamingIt) {
         EXPECT_EQ(engine.Info.FileName, c.name);
         EXPECT_FALSE(engine.Info.IsMp3);
     }
+    ::close(sock);
 }
 
 } // namespace
