@@ -80,6 +80,7 @@ void SourceFile::Fill(std::int64_t pos) {
             ThrowFileError("Cannot read", name, error);
         }
         bufferLen += static_cast<std::size_t>(got);
+        bytesRead += got;
     }
 }
 

@@ -25,6 +25,8 @@ public:
     bool IsFile(const std::string& path) const;
     // The size when the file was opened.
     std::int64_t Size() const { return size; }
+    // Bytes read from the file so far: a plan must read only as far as its range needs.
+    std::int64_t BytesRead() const { return bytesRead; }
 
     // The bytes from pos on that are buffered, refilling when pos is not; empty at the end of the
     // file. Valid until the next call. Throws std::system_error when the file cannot be read.
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<std::uint8_t[]> buffer;
     std::int64_t bufferPos = 0;
     std::size_t bufferLen = 0;
+    std::int64_t bytesRead = 0;
 };
 
 } // namespace snipora

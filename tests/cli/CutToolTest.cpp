@@ -413,7 +413,7 @@ TEST_F(CutTool, CutPastTheFileSizeLimitLeavesNothingBehind) {
                                 " >/dev/null 2>" + Quoted(In("stderr"));
     const int raw = std::system(("sh -c " + Quoted(command)).c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 3) << raw;
-    EXPECT_NE(ReadText(dir / "stderr").find("clip.mp3: File too large"), std::string::npos)
+    EXPECT_NE(ReadText(dir / "stderr").find("clip.mp3: cannot be written (File too large)"), std::string::npos)
         << ReadText(dir / "stderr");
     fs::remove(dir / "stderr");
     EXPECT_EQ(ReadText(dir / "clip.mp3"), "the earlier clip");
