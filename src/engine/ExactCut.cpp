@@ -14,7 +14,13 @@ struct FrameFacts {
     std::int64_t offset = 0;
     std::int32_t length = 0;
     ReservoirUse reservoir;
+    bool crc = false;
 };
+
+FrameFacts FactsOf(const CheckedFrame& frame) {
+    return {frame.offset, frame.info.length, ReadReservoirUse(frame.info, frame.bytes),
+            HasCrc(frame.bytes)};
+}
 
 // How far back a frame's side information can point.
 std::int32_t MaxMainDataBegin(const FrameInfo& frame) {
@@ -60,6 +66,7 @@ private:
     std::int64_t EndSample(std::optional<CutPoint> end);
     std::int64_t FirstFrameToCopy(std::int64_t settled, std::int64_t lastHeard) const;
     bool InStep(std::int64_t decodedBefore, std::int64_t heard) const;
+    bool ReservoirIntact(std::int64_t first, std::int64_t settled, std::int64_t lastHeard) const;
     std::int64_t MadeFrames(std::int64_t copiedBefore, std::int64_t heard,
                             std::int64_t samplesBefore) const;
     std::vector<std::uint8_t> ReservoirBefore(std::int64_t settled, std::int64_t lastHeard);
@@ -96,8 +103,7 @@ ExactPlan Planner::Plan(CutPoint start, std::optional<CutPoint> end) {
     const std::int64_t rawStart = plan.startSample + plan.sourceOffset;
     const std::int64_t heard = rawStart / spf;
     const std::int64_t settled = std::max<std::int64_t>(heard - SettledFrames(format), 0);
-    recent.push_back(
-        {first->offset, first->info.length, ReadReservoirUse(first->info, first->bytes)});
+    recent.push_back(FactsOf(*first));
     walked = 1;
     WalkPast(heard, settled);
     if (heard >= walked)
@@ -113,7 +119,8 @@ ExactPlan Planner::Plan(CutPoint start, std::optional<CutPoint> end) {
     const std::int64_t whole = FirstFrameToCopy(settled, lastHeard);
     const std::int64_t wholeDelay = rawStart - whole * spf - DecoderDelay;
     if (wholeDelay >= 0 && wholeDelay <= MaxDeclaredSamples && heard - whole <= MaxLeadFrames &&
-        (whole == 0 || InStep(heard - whole, heard))) {
+        (whole == 0 || InStep(heard - whole, heard)) &&
+        ReservoirIntact(whole, settled, lastHeard)) {
         plan.firstFrame = whole;
     } else {
         plan.firstFrame = settled;
@@ -146,8 +153,7 @@ void Planner::WalkPast(std::int64_t heard, std::int64_t settled) {
             ended = true;
             return;
         }
-        recent.push_back(
-            {frame->offset, frame->info.length, ReadReservoirUse(frame->info, frame->bytes)});
+        recent.push_back(FactsOf(*frame));
         if (recent.size() > MaxLookback) {
             recent.pop_front();
             ++recentFirst;
@@ -198,6 +204,30 @@ std::int64_t Planner::FirstFrameToCopy(std::int64_t settled, std::int64_t lastHe
         first = std::min(first, from);
     }
     return first;
+}
+
+// libmpg123 counts the audio data bytes it has seen and decodes a frame that reaches back
+// further as silence, clearing its side information; for a CRC-protected frame it clears two
+// bytes too many, the first two of the frame's audio data. A clip whose first copied frames lack
+// their reservoir must not leave a settled or heard frame drawing on such bytes, nor starve one.
+bool Planner::ReservoirIntact(std::int64_t first, std::int64_t settled,
+                              std::int64_t lastHeard) const {
+    std::int64_t available = 0;
+    std::int64_t position = 0; // of the frame's audio data among the clip's
+    std::int64_t clearedEnd = 0;
+    const std::int64_t last = std::min(lastHeard, walked - 1);
+    for (std::int64_t frame = first; frame <= last; ++frame) {
+        const FrameFacts& facts = Facts(frame);
+        const bool starved = facts.reservoir.mainDataBegin > available;
+        if (frame >= settled && (starved || position - facts.reservoir.mainDataBegin < clearedEnd))
+            return false;
+        if (starved && facts.crc)
+            clearedEnd = position + 2;
+        available = std::min<std::int64_t>(available + facts.reservoir.mainDataSize,
+                                           MaxMainDataBegin(format));
+        position += facts.reservoir.mainDataSize;
+    }
+    return true;
 }
 
 // libmpg123's synthesis filter rounds some samples one step differently depending on how many
