@@ -66,6 +66,9 @@ void Report(const CommandLine& line, const snipora::HeaderedClipResult& clip, st
         out << "; " << clip.madeFrames << " silent frame(s) before the copied ones";
     if (!clip.inStep)
         out << " (libmpg123 may round a few samples of it one step differently)";
+    if (clip.ffmpegLeadIn > 0)
+        out << "; ffmpeg 5.1 plays the " << clip.ffmpegLeadIn
+            << " samples before them too: the range lies inside one frame after the clip's first";
     out << "\n";
 }
 

@@ -62,6 +62,7 @@ public:
 
 private:
     std::int64_t PlayEnd(std::int64_t decodedSamples) const;
+    std::int32_t FfmpegLeadIn() const;
     void WalkPast(std::int64_t heard, std::int64_t settled);
     std::int64_t EndSample(std::optional<CutPoint> end);
     std::int64_t FirstFrameToCopy(std::int64_t settled, std::int64_t lastHeard) const;
@@ -134,7 +135,18 @@ ExactPlan Planner::Plan(CutPoint start, std::optional<CutPoint> end) {
     if (delay > MaxDeclaredSamples)
         CannotDeclare(delay);
     plan.delay = static_cast<std::int32_t>(delay);
+    plan.ffmpegLeadIn = FfmpegLeadIn();
     return plan;
+}
+
+std::int32_t Planner::FfmpegLeadIn() const {
+    const std::int64_t spf = format.samplesPerFrame;
+    const std::int64_t clipStart = (plan.firstFrame - plan.madeFrames) * spf;
+    const std::int64_t startInClip = plan.delay + DecoderDelay;
+    const std::int64_t paddedFrame = (plan.endSample + plan.sourceOffset - clipStart) / spf;
+    if (paddedFrame == 0 || startInClip <= paddedFrame * spf)
+        return 0;
+    return static_cast<std::int32_t>(startInClip - paddedFrame * spf);
 }
 
 std::int64_t Planner::PlayEnd(std::int64_t decodedSamples) const {

@@ -41,6 +41,10 @@ struct ExactPlan {
     // False when no count of made frames keeps libmpg123's rounding in step with the source's:
     // a few samples may then differ by one step.
     bool inStep = true;
+    // ffmpeg 5.1 drops a clip's delay frame by frame but forgets what is left of it at the frame
+    // where the padding begins; when the range lies inside one frame after the clip's first, it
+    // plays this many samples before startSample as well. Zero when it plays the range exactly.
+    std::int32_t ffmpegLeadIn = 0;
     std::vector<std::uint8_t> reservoir;
 };
 

@@ -196,6 +196,7 @@ void CopyExactCut(const HeaderedClipRequest& request, Source& source, ClipFrames
     result.startSample = plan.startSample;
     result.madeFrames = plan.madeFrames;
     result.inStep = plan.inStep;
+    result.ffmpegLeadIn = plan.ffmpegLeadIn;
 }
 
 } // namespace

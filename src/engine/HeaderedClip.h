@@ -30,10 +30,11 @@ struct HeaderedClipResult {
     std::int32_t sampleRate = 0;
     std::int32_t delay = 0;
     std::int32_t padding = 0;
-    std::int64_t samples = 0;     // what a decoder that honours delay and padding plays
-    std::int64_t startSample = 0; // exact cuts: where those samples begin in the source
-    std::int64_t madeFrames = 0;  // exact cuts: silent frames before the copied ones
-    bool inStep = true;           // exact cuts: see ExactPlan::inStep
+    std::int64_t samples = 0;      // what a decoder that honours delay and padding plays
+    std::int64_t startSample = 0;  // exact cuts: where those samples begin in the source
+    std::int64_t madeFrames = 0;   // exact cuts: silent frames before the copied ones
+    bool inStep = true;            // exact cuts: see ExactPlan::inStep
+    std::int32_t ffmpegLeadIn = 0; // exact cuts: see ExactPlan::ffmpegLeadIn
 };
 
 // Throws CutRefused before anything is written, std::system_error when a file cannot be read
