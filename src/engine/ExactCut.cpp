@@ -67,6 +67,7 @@ private:
     std::int64_t EndSample(std::optional<CutPoint> end);
     std::int64_t FirstFrameToCopy(std::int64_t settled, std::int64_t lastHeard) const;
     bool InStep(std::int64_t decodedBefore, std::int64_t heard) const;
+    bool KnownInStep(std::int64_t decodedBefore, std::int64_t heard) const;
     bool ReservoirIntact(std::int64_t first, std::int64_t settled, std::int64_t lastHeard) const;
     std::int64_t MadeFrames(std::int64_t copiedBefore, std::int64_t heard,
                             std::int64_t samplesBefore) const;
@@ -127,8 +128,8 @@ ExactPlan Planner::Plan(CutPoint start, std::optional<CutPoint> end) {
         plan.firstFrame = settled;
         plan.reservoir = ReservoirBefore(settled, lastHeard);
         plan.madeFrames = MadeFrames(heard - settled, heard, rawStart - settled * spf);
-        plan.inStep = InStep(heard - settled + plan.madeFrames, heard);
     }
+    plan.inStep = KnownInStep(heard - plan.firstFrame + plan.madeFrames, heard);
     plan.firstOffset = Facts(plan.firstFrame).offset;
     plan.frameCount = lastHeard - plan.firstFrame + 1;
     const std::int64_t delay = rawStart - (plan.firstFrame - plan.madeFrames) * spf - DecoderDelay;
@@ -249,6 +250,16 @@ bool Planner::InStep(std::int64_t decodedBefore, std::int64_t heard) const {
     const std::int64_t slots = format.samplesPerFrame / 32;
     const std::int64_t modulus = format.mono ? 8 : 4;
     return (decodedBefore - heard) * slots % modulus == 0;
+}
+
+// With one granule a frame (MPEG-2 and 2.5) the count does not settle it: the same count of
+// frames before the first heard one rounds differently with other frames in the lead (a lead
+// whose first frame libmpg123 decodes as silence, or more made frames), so only a clip that
+// decodes the source's own frames from its first is known to be in step.
+bool Planner::KnownInStep(std::int64_t decodedBefore, std::int64_t heard) const {
+    if (decodedBefore == heard && plan.madeFrames == 0)
+        return true;
+    return format.version == 1.0 && InStep(decodedBefore, heard);
 }
 
 // The fewest made frames before the copied ones that keep the decoder in step with the
