@@ -266,6 +266,28 @@ TEST_P(RealFileCut, WholeXingClipPlaysLikeTheSource) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RealFileCut, testing::ValuesIn(Fixtures));
 
+// With one granule a frame, libmpg123's rounding hangs on more than the count of frames decoded
+// before the first heard one: a clip from each frame of a 16 kHz file either plays the source's
+// samples exactly or says that it may not.
+TEST(ExactCutRounding, ClipsThatPromiseTheSourceRoundingKeepIt) {
+    const std::string file = Data("lame-cbr-mono-16k.mp3");
+    const GaplessAudio source = DecodeGapless(file);
+    ASSERT_TRUE(source.clean);
+    constexpr long Frame = 576, Span = 3000;
+    TempFolder dir;
+    for (long from = 3 * Frame + 300; from + Span < source.Length(); from += Frame) {
+        SCOPED_TRACE(from);
+        const HeaderedClipResult clip = WriteHeaderedClip(
+            ExactRequest(file, dir / "clip.mp3", Sample(from), Sample(from + Span)));
+        const GaplessAudio played = DecodeGapless(dir / "clip.mp3");
+        ASSERT_EQ(played.Length(), Span);
+        if (clip.inStep) {
+            EXPECT_TRUE(std::equal(played.samples.begin(), played.samples.end(),
+                                   source.samples.begin() + from));
+        }
+    }
+}
+
 TEST(ExactCutRefusal, LayerTwoIsAUsageError) {
     TempFolder dir;
     const HeaderedClipRequest request =
