@@ -101,6 +101,9 @@ void Report(const CommandLine& line, const ClipRequest& request, const ClipFigur
         out << "; " << clip.madeFrames << " silent frame(s) before the copied ones";
     if (!clip.inStep)
         out << " (libmpg123 may round a few samples of it one step differently)";
+    if (clip.ffmpegLeadIn > 0)
+        out << "; ffmpeg 5.1 plays the " << clip.ffmpegLeadIn
+            << " samples before them too: the range lies inside one frame after the clip's first";
     if (clip.countsLeftOut)
         out << "; the clip is too long for the information frame's 32-bit byte count, which is "
                "left out";

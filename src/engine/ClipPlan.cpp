@@ -130,6 +130,7 @@ void PlanExactCut(SourceFile& source, std::int64_t firstFrame, std::int64_t audi
     plan.samples = endInClip - startInClip;
     plan.startSample = exact.startSample;
     plan.inStep = exact.inStep;
+    plan.ffmpegLeadIn = exact.ffmpegLeadIn;
 }
 
 } // namespace

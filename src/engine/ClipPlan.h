@@ -38,6 +38,7 @@ struct ClipPlan {
     std::int64_t samples = 0;
     std::int64_t startSample = 0;
     bool inStep = true;
+    std::int32_t ffmpegLeadIn = 0;
 
     std::int64_t Frames() const {
         return static_cast<std::int64_t>(madeFrames.size()) + copiedFrames;

@@ -15,10 +15,11 @@ struct ClipFigures {
     std::int32_t sampleRate = 0;
     std::int32_t delay = 0; // what the information frame declares
     std::int32_t padding = 0;
-    std::int64_t samples = 0;     // what a decoder that honours delay and padding plays
-    std::int64_t startSample = 0; // Exact: where those samples begin in the source
-    std::int64_t madeFrames = 0;  // Exact: silent frames before the copied ones
-    bool inStep = true;           // Exact: see ExactPlan::inStep
+    std::int64_t samples = 0;      // what a decoder that honours delay and padding plays
+    std::int64_t startSample = 0;  // Exact: where those samples begin in the source
+    std::int64_t madeFrames = 0;   // Exact: silent frames before the copied ones
+    bool inStep = true;            // Exact: see ExactPlan::inStep
+    std::int32_t ffmpegLeadIn = 0; // Exact: see ExactPlan::ffmpegLeadIn
     bool infoFrame = false;
     bool countsLeftOut = false; // the clip is too long for the information frame's byte count
 };

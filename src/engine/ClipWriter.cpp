@@ -134,6 +134,7 @@ ClipResult Write(SourceFile& source, const ClipPlan& plan, const ClipRequest& re
     figures.startSample = plan.startSample;
     figures.madeFrames = static_cast<std::int64_t>(plan.madeFrames.size());
     figures.inStep = plan.inStep;
+    figures.ffmpegLeadIn = plan.ffmpegLeadIn;
     figures.infoFrame = plan.infoFrame;
     figures.countsLeftOut = plan.infoFrame && !Fits(clipBytes);
     return result;

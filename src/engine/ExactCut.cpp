@@ -14,7 +14,13 @@ struct FrameFacts {
     std::int64_t offset = 0;
     std::int32_t length = 0;
     ReservoirUse reservoir;
+    bool crc = false;
 };
+
+FrameFacts FactsOf(const CheckedFrame& frame) {
+    return {frame.offset, frame.info.length, ReadReservoirUse(frame.info, frame.bytes),
+            HasCrc(frame.bytes)};
+}
 
 // How far back a frame's side information can point.
 std::int32_t MaxMainDataBegin(const FrameInfo& frame) {
@@ -56,10 +62,13 @@ public:
 
 private:
     std::int64_t PlayEnd(std::int64_t decodedSamples) const;
+    std::int32_t FfmpegLeadIn() const;
     void WalkPast(std::int64_t heard, std::int64_t settled);
     std::int64_t EndSample(std::optional<CutPoint> end);
     std::int64_t FirstFrameToCopy(std::int64_t settled, std::int64_t lastHeard) const;
     bool InStep(std::int64_t decodedBefore, std::int64_t heard) const;
+    bool KnownInStep(std::int64_t decodedBefore, std::int64_t heard) const;
+    bool ReservoirIntact(std::int64_t first, std::int64_t settled, std::int64_t lastHeard) const;
     std::int64_t MadeFrames(std::int64_t copiedBefore, std::int64_t heard,
                             std::int64_t samplesBefore) const;
     std::vector<std::uint8_t> ReservoirBefore(std::int64_t settled, std::int64_t lastHeard);
@@ -96,8 +105,7 @@ ExactPlan Planner::Plan(CutPoint start, std::optional<CutPoint> end) {
     const std::int64_t rawStart = plan.startSample + plan.sourceOffset;
     const std::int64_t heard = rawStart / spf;
     const std::int64_t settled = std::max<std::int64_t>(heard - SettledFrames(format), 0);
-    recent.push_back(
-        {first->offset, first->info.length, ReadReservoirUse(first->info, first->bytes)});
+    recent.push_back(FactsOf(*first));
     walked = 1;
     WalkPast(heard, settled);
     if (heard >= walked)
@@ -113,21 +121,33 @@ ExactPlan Planner::Plan(CutPoint start, std::optional<CutPoint> end) {
     const std::int64_t whole = FirstFrameToCopy(settled, lastHeard);
     const std::int64_t wholeDelay = rawStart - whole * spf - DecoderDelay;
     if (wholeDelay >= 0 && wholeDelay <= MaxDeclaredSamples && heard - whole <= MaxLeadFrames &&
-        (whole == 0 || InStep(heard - whole, heard))) {
+        (whole == 0 || InStep(heard - whole, heard)) &&
+        ReservoirIntact(whole, settled, lastHeard)) {
         plan.firstFrame = whole;
     } else {
         plan.firstFrame = settled;
         plan.reservoir = ReservoirBefore(settled, lastHeard);
         plan.madeFrames = MadeFrames(heard - settled, heard, rawStart - settled * spf);
-        plan.inStep = InStep(heard - settled + plan.madeFrames, heard);
     }
+    plan.inStep = KnownInStep(heard - plan.firstFrame + plan.madeFrames, heard);
     plan.firstOffset = Facts(plan.firstFrame).offset;
     plan.frameCount = lastHeard - plan.firstFrame + 1;
     const std::int64_t delay = rawStart - (plan.firstFrame - plan.madeFrames) * spf - DecoderDelay;
     if (delay > MaxDeclaredSamples)
         CannotDeclare(delay);
     plan.delay = static_cast<std::int32_t>(delay);
+    plan.ffmpegLeadIn = FfmpegLeadIn();
     return plan;
+}
+
+std::int32_t Planner::FfmpegLeadIn() const {
+    const std::int64_t spf = format.samplesPerFrame;
+    const std::int64_t clipStart = (plan.firstFrame - plan.madeFrames) * spf;
+    const std::int64_t startInClip = plan.delay + DecoderDelay;
+    const std::int64_t paddedFrame = (plan.endSample + plan.sourceOffset - clipStart) / spf;
+    if (paddedFrame == 0 || startInClip <= paddedFrame * spf)
+        return 0;
+    return static_cast<std::int32_t>(startInClip - paddedFrame * spf);
 }
 
 std::int64_t Planner::PlayEnd(std::int64_t decodedSamples) const {
@@ -146,8 +166,7 @@ void Planner::WalkPast(std::int64_t heard, std::int64_t settled) {
             ended = true;
             return;
         }
-        recent.push_back(
-            {frame->offset, frame->info.length, ReadReservoirUse(frame->info, frame->bytes)});
+        recent.push_back(FactsOf(*frame));
         if (recent.size() > MaxLookback) {
             recent.pop_front();
             ++recentFirst;
@@ -200,6 +219,30 @@ std::int64_t Planner::FirstFrameToCopy(std::int64_t settled, std::int64_t lastHe
     return first;
 }
 
+// libmpg123 counts the audio data bytes it has seen and decodes a frame that reaches back
+// further as silence, clearing its side information; for a CRC-protected frame it clears two
+// bytes too many, the first two of the frame's audio data. A clip whose first copied frames lack
+// their reservoir must not leave a settled or heard frame drawing on such bytes, nor starve one.
+bool Planner::ReservoirIntact(std::int64_t first, std::int64_t settled,
+                              std::int64_t lastHeard) const {
+    std::int64_t available = 0;
+    std::int64_t position = 0; // of the frame's audio data among the clip's
+    std::int64_t clearedEnd = 0;
+    const std::int64_t last = std::min(lastHeard, walked - 1);
+    for (std::int64_t frame = first; frame <= last; ++frame) {
+        const FrameFacts& facts = Facts(frame);
+        const bool starved = facts.reservoir.mainDataBegin > available;
+        if (frame >= settled && (starved || position - facts.reservoir.mainDataBegin < clearedEnd))
+            return false;
+        if (starved && facts.crc)
+            clearedEnd = position + 2;
+        available = std::min<std::int64_t>(available + facts.reservoir.mainDataSize,
+                                           MaxMainDataBegin(format));
+        position += facts.reservoir.mainDataSize;
+    }
+    return true;
+}
+
 // libmpg123's synthesis filter rounds some samples one step differently depending on how many
 // 32-sample slots it has synthesised, modulo 8 for one channel and 4 for two: a clip must let
 // it synthesise as many slots before the first heard frame as the source does, modulo that.
@@ -207,6 +250,16 @@ bool Planner::InStep(std::int64_t decodedBefore, std::int64_t heard) const {
     const std::int64_t slots = format.samplesPerFrame / 32;
     const std::int64_t modulus = format.mono ? 8 : 4;
     return (decodedBefore - heard) * slots % modulus == 0;
+}
+
+// With one granule a frame (MPEG-2 and 2.5) the count does not settle it: the same count of
+// frames before the first heard one rounds differently with other frames in the lead (a lead
+// whose first frame libmpg123 decodes as silence, or more made frames), so only a clip that
+// decodes the source's own frames from its first is known to be in step.
+bool Planner::KnownInStep(std::int64_t decodedBefore, std::int64_t heard) const {
+    if (decodedBefore == heard && plan.madeFrames == 0)
+        return true;
+    return format.version == 1.0 && InStep(decodedBefore, heard);
 }
 
 // The fewest made frames before the copied ones that keep the decoder in step with the

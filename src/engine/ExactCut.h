@@ -30,9 +30,14 @@ struct ExactPlan {
     // drop DecoderDelay samples of a clip's first frame): silent frames, the last of them a
     // ReservoirFrame with those bytes.
     std::int64_t madeFrames = 0;
-    // False when no count of made frames keeps libmpg123's rounding in step with the source's:
-    // a few samples may then differ by one step.
+    // False when the clip is not known to keep libmpg123's rounding in step with the source's
+    // (no count of made frames does, or the frames hold one granule and the clip does not
+    // decode the source's frames from its first): a few samples may then differ by one step.
     bool inStep = true;
+    // ffmpeg 5.1 drops a clip's delay frame by frame but forgets what is left of it at the frame
+    // where the padding begins; when the range lies inside one frame after the clip's first, it
+    // plays this many samples before startSample as well. Zero when it plays the range exactly.
+    std::int32_t ffmpegLeadIn = 0;
     std::vector<std::uint8_t> reservoir;
 };
 

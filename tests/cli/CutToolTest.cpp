@@ -204,6 +204,12 @@ TEST_F(CutTool, XingAndExactCutsSayWhatTheyWrote) {
          0,
          "43659 samples at 44100 Hz, 990 ms (000:00:00.990), samples 441 to 44100 of the source",
          ""},
+        // Inside one frame that is not the clip's first.
+        {{"--exact", "--start", "2000s", "--end", "2040s"},
+         0,
+         "samples 2000 to 2040 of the source; encoder delay 1471, padding 793; ffmpeg 5.1 plays "
+         "the 848 samples before them too",
+         ""},
         {{"--exact", "--start", "5000"}, 2, "", "--start lies past the end of the audio"},
         {{"--start", "441s"}, 2, "", "a time in samples goes with --exact"},
     };

@@ -2,6 +2,7 @@
 #include "engine/Clip.h"
 #include "engine/MpegFrame.h"
 #include "engine/OrvoMp3.h"
+#include "support/FfmpegDecoder.h"
 #include "support/GaplessDecoder.h"
 #include "support/TempFolder.h"
 
@@ -23,13 +24,14 @@ using Kind = snipora::FileFailure::Kind;
 
 struct Fixture {
     const char* file;
-    long soundStarts; // samples of silence at the start; 0 when the file has none
+    long soundStarts;             // samples of silence at the start; 0 when the file has none
+    bool declaresNoDelay = false; // no LAME extension: frames too small for an information frame
 };
 
 const Fixture Fixtures[] = {
     {"lame-vbr-silence-stereo-44k.mp3", 2 * 44100},
     {"ffmpeg-vbr-silence-stereo-44k.mp3", 2 * 44100},
-    {"lame-cbr-mono-22k.mp3", 2 * 22050}, // frames too small for an information frame
+    {"lame-cbr-mono-22k.mp3", 2 * 22050, true},
     {"ffmpeg-cbr-mono-22k.mp3", 2 * 22050},
     {"lame-vbr-mono-8k.mp3", 2 * 8000}, // MPEG-2.5
     {"lame-cbr-stereo-44k.mp3", 0},     // ID3v2 and ID3v1 tags
@@ -37,6 +39,11 @@ const Fixture Fixtures[] = {
     {"lame-cbr-mono-44k.mp3", 0},
     {"lame-cbr-mpeg2-22k.mp3", 0},
     {"ffmpeg-cbr-stereo-44k.mp3", 0},
+    // CRC-protected frames, each drawing on the reservoir of the frames before it.
+    {"lame-crc-mono-44k.mp3", 0},
+    {"lame-crc-stereo-44k.mp3", 0},
+    {"lame-crc-mono-22k.mp3", 0, true}, // MPEG-2
+    {"lame-crc-stereo-22k.mp3", 0},
 };
 
 void PrintTo(const Fixture& f, std::ostream* out) {
@@ -89,6 +96,10 @@ protected:
         source = DecodeGapless(Data(GetParam().file));
         ASSERT_TRUE(source.clean);
         ASSERT_GT(source.Length(), 0);
+        if (FfmpegInstalled()) {
+            ffmpegSource = DecodeWithFfmpeg(Data(GetParam().file));
+            ASSERT_TRUE(ffmpegSource.decoded);
+        }
     }
 
     ClipFigures Cut(CutPoint start, std::optional<CutPoint> end, bool exact = true,
@@ -126,6 +137,24 @@ protected:
         }
     }
 
+    // ffmpeg plays the samples [from, to) of its own decoding of the source, after the lead-in
+    // the result says it adds: decoded samples before from, those before the source's first
+    // sample being its encoder delay. It cannot open a clip of one frame.
+    void ExpectFfmpegPlays(const ClipFigures& clip, long from, long to) {
+        if (!FfmpegInstalled() || clip.frames < 2)
+            return;
+        const FfmpegAudio played = DecodeWithFfmpeg(dir / "clip.mp3");
+        ASSERT_TRUE(played.decoded);
+        const long channels = source.channels;
+        const long lead = clip.ffmpegLeadIn;
+        ASSERT_EQ(static_cast<long>(played.samples.size()), (lead + to - from) * channels);
+        const long before = std::min(from, lead);
+        EXPECT_TRUE(std::equal(played.samples.begin() + (lead - before) * channels,
+                               played.samples.end(),
+                               ffmpegSource.samples.begin() + (from - before) * channels))
+            << "ffmpeg";
+    }
+
     // Every frame after the information frame and the made frames is one of the source's,
     // byte for byte and in order.
     void ExpectCopiedFrames(const ClipFigures& clip) {
@@ -138,6 +167,7 @@ protected:
     }
 
     GaplessAudio source;
+    FfmpegAudio ffmpegSource;
     TempFolder dir;
 };
 
@@ -145,6 +175,8 @@ TEST_P(RealFileCut, ExactClipPlaysTheSourceSamplesOfItsRange) {
     const long length = source.Length();
     const long rate = source.rate;
     const long sound = GetParam().soundStarts;
+    const long frame = rate < 32000 ? 576 : 1152;
+    const long middle = length / 2;
     struct Range {
         const char* what;
         long from, to;
@@ -155,6 +187,13 @@ TEST_P(RealFileCut, ExactClipPlaysTheSourceSamplesOfItsRange) {
         {"whole", 0, length},
         {"inside frames", rate / 3 + 17, rate * 3 / 4 + 5},
         {"to the end", rate / 5, length},
+        // Shorter than a frame: of two ranges half a frame apart one lies inside one frame,
+        // and a range one sample short of a frame spans two unless it starts at a frame's start,
+        // which one of two neighbours cannot.
+        {"inside a frame", middle, middle + 40},
+        {"inside a frame, half a frame on", middle + frame / 2, middle + frame / 2 + 40},
+        {"across a frame's end", middle, middle + frame - 1},
+        {"across a frame's end, a sample on", middle + 1, middle + frame},
     };
     if (sound > 0) {
         ranges.push_back({"right after the silence", sound, sound + rate / 2});
@@ -166,6 +205,7 @@ TEST_P(RealFileCut, ExactClipPlaysTheSourceSamplesOfItsRange) {
         EXPECT_EQ(clip.startSample, range.from);
         EXPECT_EQ(clip.samples, range.to - range.from);
         ExpectPlays(DecodeGapless(dir / "clip.mp3"), range.from, range.to, clip.inStep);
+        ExpectFfmpegPlays(clip, range.from, range.to);
         ExpectCopiedFrames(clip);
     }
 }
@@ -223,12 +263,35 @@ TEST_P(RealFileCut, WholeXingClipPlaysLikeTheSource) {
     const ClipFigures clip = Cut({0, false}, CutPoint{1 << 30, false}, false);
     const GaplessAudio played = DecodeGapless(dir / "clip.mp3");
     // A source that declares no delay plays the decoder's own; the clip declares it.
-    const long decoderDelay = GetParam().file == std::string("lame-cbr-mono-22k.mp3") ? 529 : 0;
+    const long decoderDelay = GetParam().declaresNoDelay ? 529 : 0;
     ExpectPlays(played, decoderDelay, source.Length(), true);
     EXPECT_EQ(clip.samples, source.Length() - decoderDelay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RealFileCut, testing::ValuesIn(Fixtures));
+
+// With one granule a frame, libmpg123's rounding hangs on more than the count of frames decoded
+// before the first heard one: a clip from each frame of a 16 kHz file either plays the source's
+// samples exactly or says that it may not.
+TEST(ExactCutRounding, ClipsThatPromiseTheSourceRoundingKeepIt) {
+    const std::string file = Data("lame-cbr-mono-16k.mp3");
+    const GaplessAudio source = DecodeGapless(file);
+    ASSERT_TRUE(source.clean);
+    constexpr long Frame = 576, Span = 3000;
+    TempFolder dir;
+    for (long from = 3 * Frame + 300; from + Span < source.Length(); from += Frame) {
+        SCOPED_TRACE(from);
+        const ClipFigures clip =
+            MakeClip(ExactRequest(file, dir / "clip.mp3", Sample(from), Sample(from + Span)))
+                .figures;
+        const GaplessAudio played = DecodeGapless(dir / "clip.mp3");
+        ASSERT_EQ(played.Length(), Span);
+        if (clip.inStep) {
+            EXPECT_TRUE(std::equal(played.samples.begin(), played.samples.end(),
+                                   source.samples.begin() + from));
+        }
+    }
+}
 
 TEST(ExactCutRefusal, LayerTwoIsAUsageError) {
     TempFolder dir;
