@@ -2,7 +2,7 @@
 
 #include "engine/FrameIndex.h"
 #include "engine/SourceFile.h"
-#include "player/Mp3Decoder.h"
+#include "decode/Mp3Decoder.h"
 #include "player/Playback.h"
 #include "player/SdlAudioSink.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/AudioSink.h"
-#include "player/Mp3Decoder.h"
+#include "decode/Mp3Decoder.h"
 
 #include <chrono>
 #include <cstdint>
