@@ -1,7 +1,7 @@
 # The desktop program: it finds its pictures and language files beside itself, in the build
 # folder as when installed.
 add_executable(Snipora Snipora.cpp)
-target_link_libraries(Snipora PRIVATE snipora_ui)
+target_link_libraries(Snipora PRIVATE snipora_ui snipora_player)
 
 set(snipora_bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 file(GLOB snipora_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.bmp)

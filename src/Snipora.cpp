@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "player/MediaPlayer.h"
 #include "skin/SkinPictures.h"
 #include "ui/StartWindow.h"
 #include "ui/UnitVE3Zezeva.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,7 @@ int main(int argc, char** argv) {
     application.setDesktopFileName(QStringLiteral("snipora"));
     application.setWindowIcon(QIcon(QPixmap::fromImage(Skin::AppIcon())));
     snipora::StartInLanguageFileMode = options.LanguageFiles;
-    TFrmVE3Zezeva form;
+    TFrmVE3Zezeva form(std::make_unique<TMediaPlayer>());
     application.SetMainForm(&form);
     form.show();
     snipora::StartWindow(form, options);

@@ -9,7 +9,6 @@
 #include "platform/QtTranslations.h"
 #include "platform/RoundRectRegion.h"
 #include "platform/WindowMove.h"
-#include "player/MediaPlayer.h"
 #include "ui/UnitVE3Zezeva.h"
 
 #include <QCloseEvent>
@@ -29,8 +28,11 @@ std::string GetAppDir() {
     return FolderOf(std::filesystem::read_symlink("/proc/self/exe"));
 }
 
-TFrmVE3Zezeva::TFrmVE3Zezeva(QWidget* parent) : QWidget(parent) {
+TFrmVE3Zezeva::TFrmVE3Zezeva(std::unique_ptr<snipora::IMediaPlayer> player, QWidget* parent)
+    : QWidget(parent) {
     FrmVE3Zezeva = this;
+    // Made before the create handler, so a failing step there still leaves an engine to use.
+    Mp3Engine = std::make_unique<TOrvoMP3>(std::move(player), "");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowSystemMenuHint);
     CreateControls();
@@ -58,7 +60,6 @@ void TFrmVE3Zezeva::FormCreate(QObject*) {
     }
     SetRoundRegion();
     Shadow = snipora::AttachShadow(this);
-    Mp3Engine = std::make_unique<TOrvoMP3>(std::make_unique<TMediaPlayer>(), "");
     QStringList genres;
     for (const char* genre : Id3Genres)
         genres.append(QString::fromLatin1(genre));

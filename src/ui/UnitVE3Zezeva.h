@@ -27,6 +27,7 @@ class TOrvoMP3;
 class TFormShadow;
 
 namespace snipora {
+class IMediaPlayer;
 // Set before the main window is created to start it with language files instead of the
 // built-in texts.
 extern bool StartInLanguageFileMode;
@@ -47,7 +48,9 @@ class TFrmVE3Zezeva : public QWidget {
     Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
 
 public:
-    explicit TFrmVE3Zezeva(QWidget* parent = nullptr);
+    // The engine plays through `player`: the program hands it the real one, tests a fake.
+    explicit TFrmVE3Zezeva(std::unique_ptr<snipora::IMediaPlayer> player,
+                           QWidget* parent = nullptr);
     ~TFrmVE3Zezeva() override;
 
     // Controls, in creation order: later ones lie above earlier ones.

@@ -3,6 +3,7 @@
 #include "i18n/LanguageSetting.h"
 #include "i18n/SystemLanguage.h"
 #include "platform/ComponentLookup.h"
+#include "support/FakeSinkPlayer.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempFolder.h"
 #include "support/TestMain.h"
@@ -21,7 +22,7 @@ namespace {
 struct TLanguageFormFixture {
     TLanguageFormFixture() {
         snipora::StartInLanguageFileMode = true;
-        form = std::make_unique<TFrmVE3Zezeva>();
+        form = std::make_unique<TFrmVE3Zezeva>(FakeSinkPlayer());
         snipora::StartInLanguageFileMode = false;
     }
     ~TLanguageFormFixture() { LanguageIndex = 0; }

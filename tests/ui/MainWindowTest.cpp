@@ -2,6 +2,7 @@
 #include "base/ProfileFile.h"
 #include "engine/OrvoMp3.h"
 #include "platform/ComponentLookup.h"
+#include "support/FakeSinkPlayer.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestMain.h"
 #include "ui/UnitVE3Zezeva.h"
@@ -21,7 +22,7 @@ namespace {
 struct TFormFixture {
     TRecordingDialogs dialogs;
     TDialogsReplacement replacement{dialogs};
-    std::unique_ptr<TFrmVE3Zezeva> form = std::make_unique<TFrmVE3Zezeva>();
+    std::unique_ptr<TFrmVE3Zezeva> form = std::make_unique<TFrmVE3Zezeva>(FakeSinkPlayer());
 
     QWidget* Control(const char* name) const {
         auto* control = form->findChild<QWidget*>(QLatin1String(name));
@@ -74,7 +75,7 @@ private slots:
         QFETCH(bool, throughEvents);
         TFailingOpenDialogs dialogs;
         TDialogsReplacement replacement(dialogs);
-        TFrmVE3Zezeva form;
+        TFrmVE3Zezeva form(FakeSinkPlayer());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         try {
