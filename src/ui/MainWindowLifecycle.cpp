@@ -1,5 +1,5 @@
-#include "chrome/FormShadow.h"
-#include "chrome/UnitAbout.h"
+#include "shadow/FormShadow.h"
+#include "ui/UnitAbout.h"
 #include "engine/OrvoMp3.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/SystemLanguage.h"

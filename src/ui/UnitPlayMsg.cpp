@@ -1,6 +1,6 @@
 #include "ui/UnitPlayMsg.h"
 
-#include "chrome/FormShadow.h"
+#include "shadow/FormShadow.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSetting.h"
 #include "platform/Colors.h"

@@ -1,5 +1,5 @@
-#include "chrome/FormShadow.h"
-#include "chrome/UnitAbout.h"
+#include "shadow/FormShadow.h"
+#include "ui/UnitAbout.h"
 #include "support/FakeSinkPlayer.h"
 #include "support/RecordingDialogs.h"
 #include "support/ShadowWindows.h"

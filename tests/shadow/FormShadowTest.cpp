@@ -1,5 +1,5 @@
-#include "chrome/FormShadow.h"
-#include "chrome/CompositingWatch.h"
+#include "shadow/FormShadow.h"
+#include "shadow/CompositingWatch.h"
 #include "platform/RoundRectRegion.h"
 #include "support/TestMain.h"
 

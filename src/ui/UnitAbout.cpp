@@ -1,6 +1,6 @@
-#include "chrome/UnitAbout.h"
+#include "ui/UnitAbout.h"
 
-#include "chrome/FormShadow.h"
+#include "shadow/FormShadow.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/TextMode.h"

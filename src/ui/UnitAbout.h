@@ -1,6 +1,8 @@
 #pragma once
 
-#include "chrome/AboutControls.h"
+#include "platform/Separator.h"
+#include "platform/ShadowedLabel.h"
+#include "platform/URLLabel.h"
 #include "platform/BmpButton.h"
 #include "platform/Button.h"
 #include "platform/Image.h"

@@ -1,5 +1,5 @@
-#include "chrome/FormShadow.h"
-#include "chrome/UnitAbout.h"
+#include "shadow/FormShadow.h"
+#include "ui/UnitAbout.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/TextMode.h"
 #include "support/RecordingDialogs.h"
