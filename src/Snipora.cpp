@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     TApplication application(ownNameOnly, argv);
     application.SetTitle(QStringLiteral("Snipora"));
     application.setDesktopFileName(QStringLiteral("snipora"));
-    application.setWindowIcon(QIcon(QPixmap::fromImage(Skin::AppIcon())));
+    application.setWindowIcon(QIcon(QPixmap::fromImage(snipora::Skin::AppIcon())));
     snipora::StartInLanguageFileMode = options.LanguageFiles;
     TFrmVE3Zezeva form(std::make_unique<TMediaPlayer>());
     application.SetMainForm(&form);

@@ -84,7 +84,7 @@ void TFrmAbout::CreateControls() {
 
     FS = Named(new TImage(this), "FS");
     FS->setGeometry(0, 0, 418, 283);
-    FS->SetPicture(Skin::AboutBackground());
+    FS->SetPicture(snipora::Skin::AboutBackground());
 
     RzLabel1 = NewTitleLabel(this, "RzLabel1", 32, 45, 32, 2);
     RzLabel2 = NewTitleLabel(this, "RzLabel2", 74, 23, PointsToPixels(8), 1);
@@ -111,8 +111,8 @@ void TFrmAbout::CreateControls() {
     BtnSysClose = Named(new TRzBmpButton(this), "BtnSysClose");
     BtnSysClose->setGeometry(366, 1, 40, 20);
     BtnSysClose->SetTransparentColor(Colors::Olive);
-    BtnSysClose->SetFace(TRzBmpButton::Face::Up, Skin::AboutCloseButtonFace(Skin::Face::Up));
-    BtnSysClose->SetFace(TRzBmpButton::Face::Hot, Skin::AboutCloseButtonFace(Skin::Face::Hot));
+    BtnSysClose->SetFace(TRzBmpButton::Face::Up, snipora::Skin::AboutCloseButtonFace(snipora::Skin::Face::Up));
+    BtnSysClose->SetFace(TRzBmpButton::Face::Hot, snipora::Skin::AboutCloseButtonFace(snipora::Skin::Face::Hot));
     BtnSysClose->SetHint(QStringLiteral("Close"));
 
     setTabOrder(BtnOk, BtnSysClose);
