@@ -1,3 +1,4 @@
+#include "base/Version.h"
 #include "skin/MarkerPictures.h"
 #include "skin/SkinArt.h"
 #include "skin/SkinPictures.h"
@@ -55,7 +56,7 @@ QImage Preview(snipora::Skin::Captions captions) {
     plain.setPixelSize(12);
     painter.setPen(Qt::white);
     painter.setFont(bold);
-    painter.drawText(12, 19, "Snipora 2.2.7");
+    painter.drawText(12, 19, QStringLiteral("Snipora ") + QString::fromLatin1(snipora::Version));
     painter.setFont(plain);
     painter.drawText(233, 251 + 31, QString::fromUtf8("正在打开......"));
     painter.drawText(

@@ -1,3 +1,4 @@
+#include "base/Version.h"
 #include "shadow/FormShadow.h"
 #include "ui/UnitAbout.h"
 #include "engine/OrvoMp3.h"
@@ -97,7 +98,7 @@ void TFrmVE3Zezeva::ApplyBuiltInTexts() {
 
     if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance()))
         application->SetTitle(QStringLiteral("Snipora"));
-    Label11->SetCaption(QStringLiteral("Snipora 2.2.7"));
+    Label11->SetCaption(QStringLiteral("Snipora ") + QString::fromLatin1(snipora::Version));
     RzBmpButton2->SetHint(QStringLiteral("最小化"));
     RzBmpButton1->SetHint(QStringLiteral("关闭"));
     BtnPlayStart->setText(QStringLiteral("播 放"));

@@ -1,5 +1,6 @@
 #include "ui/UnitAbout.h"
 
+#include "base/Version.h"
 #include "shadow/FormShadow.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSetting.h"
@@ -130,7 +131,7 @@ void TFrmAbout::BindEvents() {
 
 void TFrmAbout::FormCreate(QObject*) {
     RzLabel1->SetCaption(QStringLiteral("Snipora"));
-    RzLabel2->SetCaption(QStringLiteral("Free version 2.2.7"));
+    RzLabel2->SetCaption(QStringLiteral("Free version ") + QString::fromLatin1(snipora::Version));
     SetRoundRegion();
     Shadow = snipora::AttachShadow(this);
 }
@@ -148,7 +149,7 @@ void TFrmAbout::ApplyBuiltInTexts() {
     setFont(songti);
     BtnOk->setText(QStringLiteral("确定(&O)"));
     RzLabel1->SetCaption(QStringLiteral("Snipora"));
-    RzLabel2->SetCaption(QStringLiteral("免费版 2.2.7"));
+    RzLabel2->SetCaption(QStringLiteral("免费版 ") + QString::fromLatin1(snipora::Version));
     BtnSysClose->SetHint(QStringLiteral("关闭"));
     RzURLLabel1->SetCaption(QStringLiteral("Homepage: ") + ChineseHomepage);
     RzURLLabel1->SetURL(ChineseHomepage);

@@ -1,5 +1,6 @@
 #include "shadow/FormShadow.h"
 #include "ui/UnitAbout.h"
+#include "base/Version.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/TextMode.h"
 #include "support/RecordingDialogs.h"
@@ -111,12 +112,13 @@ private slots:
         QTest::addColumn<QString>("closeHint");
         QTest::addColumn<QString>("homepage");
         QTest::addColumn<QString>("font");
-        QTest::newRow("built-in") << true << "免费版 2.2.7"
+        const QString version = QString::fromLatin1(snipora::Version);
+        QTest::newRow("built-in") << true << QStringLiteral("免费版 ") + version
                                   << "确定(&O)"
                                   << "关闭"
                                   << "https://cn.snipora.org/"
                                   << "宋体";
-        QTest::newRow("designed") << false << "Free version 2.2.7"
+        QTest::newRow("designed") << false << QStringLiteral("Free version ") + version
                                   << "&Ok"
                                   << "Close"
                                   << "https://snipora.org/"

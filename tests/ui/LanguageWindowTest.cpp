@@ -1,5 +1,6 @@
 #include "base/AnsiCodePage.h"
 #include "base/ProfileFile.h"
+#include "base/Version.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/SystemLanguage.h"
 #include "platform/ComponentLookup.h"
@@ -140,7 +141,7 @@ private slots:
         QCOMPARE(form.Label3->Caption(),
                  index == 4 ? QStringLiteral("Titre :") : QStringLiteral("Title:"));
         QVERIFY(form.Label28->Visible());
-        QCOMPARE(form.Label11->Caption(), QStringLiteral("Snipora version 2.2.7"));
+        QCOMPARE(form.Label11->Caption(), QStringLiteral("Snipora version ") + QString::fromLatin1(snipora::Version));
         QCOMPARE(qApp->property("Title").toString(), QStringLiteral("Snipora"));
         QCOMPARE(form.font().family(), QStringLiteral("Tahoma"));
         QVERIFY(fixture.dialogs.Errors.isEmpty());
@@ -192,13 +193,14 @@ private slots:
     // The file comes after the title line, so it may name its own.
     void TheFileMayOverrideTheTitleLine() {
         TSmallLanguageFiles files;
-        files.Write("German", "[FrmVE3Zezeva]\r\nLabel11.Caption=Snipora Version 2.2.7\r\n");
+        files.Write("German", std::string("[FrmVE3Zezeva]\r\nLabel11.Caption=Snipora Version ") +
+                                  snipora::Version + "\r\n");
         TLanguageFormFixture fixture;
         AppDir = files.folder.Path();
         fixture.form->ApplyLanguage(1);
-        QCOMPARE(fixture.form->Label11->Caption(), QStringLiteral("Snipora version 2.2.7"));
+        QCOMPARE(fixture.form->Label11->Caption(), QStringLiteral("Snipora version ") + QString::fromLatin1(snipora::Version));
         fixture.form->ApplyLanguage(2);
-        QCOMPARE(fixture.form->Label11->Caption(), QStringLiteral("Snipora Version 2.2.7"));
+        QCOMPARE(fixture.form->Label11->Caption(), QStringLiteral("Snipora Version ") + QString::fromLatin1(snipora::Version));
     }
 
     void AFileWithoutMessagesEmptiesTheNine() {

@@ -1,5 +1,6 @@
 #include "base/AnsiCodePage.h"
 #include "base/ProfileFile.h"
+#include "base/Version.h"
 #include "engine/OrvoMp3.h"
 #include "platform/ComponentLookup.h"
 #include "support/FakeSinkPlayer.h"
@@ -351,7 +352,7 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(property) << expected;
         };
         row("Label28", "Visible", false);
-        row("Label11", "Caption", QStringLiteral("Snipora 2.2.7"));
+        row("Label11", "Caption", QStringLiteral("Snipora ") + QString::fromLatin1(snipora::Version));
         row("RzBmpButton2", "Hint", QStringLiteral("最小化"));
         row("RzBmpButton1", "Hint", QStringLiteral("关闭"));
         row("BtnPlayStart", "Caption", QStringLiteral("播 放"));
