@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/AudioSink.h"
 #include "decode/Mp3Decoder.h"
+#include "player/AudioSink.h"
 
 #include <chrono>
 #include <cstdint>

@@ -131,10 +131,13 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (assets) {
         using snipora::Skin::Marker;
-        ok &= Save(snipora::Skin::MarkerPicture(Marker::Start, true), folder.filePath("MarkStart.bmp"));
+        ok &= Save(snipora::Skin::MarkerPicture(Marker::Start, true),
+                   folder.filePath("MarkStart.bmp"));
         ok &= Save(snipora::Skin::MarkerPicture(Marker::End, true), folder.filePath("MarkEnd.bmp"));
-        ok &= Save(snipora::Skin::MarkerPicture(Marker::Start, false), folder.filePath("MarkStartD.bmp"));
-        ok &= Save(snipora::Skin::MarkerPicture(Marker::End, false), folder.filePath("MarkEndD.bmp"));
+        ok &= Save(snipora::Skin::MarkerPicture(Marker::Start, false),
+                   folder.filePath("MarkStartD.bmp"));
+        ok &=
+            Save(snipora::Skin::MarkerPicture(Marker::End, false), folder.filePath("MarkEndD.bmp"));
         ok &= Save(snipora::Skin::AppIcon(), folder.filePath("snipora.png"));
     } else {
         for (const auto& [name, image] : SkinPictures())

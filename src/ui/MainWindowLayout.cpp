@@ -161,12 +161,16 @@ void TFrmVE3Zezeva::CreateControls() {
     Label28->setCursor(Qt::PointingHandCursor);
 
     RzBmpButton1 = NewBmpButton(this, "RzBmpButton1", 540, 1, 40, 20);
-    RzBmpButton1->SetFace(TRzBmpButton::Face::Up, snipora::Skin::CloseButtonFace(snipora::Skin::Face::Up));
-    RzBmpButton1->SetFace(TRzBmpButton::Face::Hot, snipora::Skin::CloseButtonFace(snipora::Skin::Face::Hot));
+    RzBmpButton1->SetFace(TRzBmpButton::Face::Up,
+                          snipora::Skin::CloseButtonFace(snipora::Skin::Face::Up));
+    RzBmpButton1->SetFace(TRzBmpButton::Face::Hot,
+                          snipora::Skin::CloseButtonFace(snipora::Skin::Face::Hot));
     RzBmpButton1->SetHint(QStringLiteral("Close"));
     RzBmpButton2 = NewBmpButton(this, "RzBmpButton2", 513, 1, 27, 20);
-    RzBmpButton2->SetFace(TRzBmpButton::Face::Up, snipora::Skin::MinimizeButtonFace(snipora::Skin::Face::Up));
-    RzBmpButton2->SetFace(TRzBmpButton::Face::Hot, snipora::Skin::MinimizeButtonFace(snipora::Skin::Face::Hot));
+    RzBmpButton2->SetFace(TRzBmpButton::Face::Up,
+                          snipora::Skin::MinimizeButtonFace(snipora::Skin::Face::Up));
+    RzBmpButton2->SetFace(TRzBmpButton::Face::Hot,
+                          snipora::Skin::MinimizeButtonFace(snipora::Skin::Face::Hot));
     RzBmpButton2->SetHint(QStringLiteral("Minimize"));
     for (TRzBmpButton* titleButton : {RzBmpButton1, RzBmpButton2})
         titleButton->setFocusPolicy(Qt::NoFocus);
@@ -191,8 +195,9 @@ void TFrmVE3Zezeva::CreateControls() {
                         snipora::Skin::SaveButtonFace(snipora::Skin::Face::Up, Captions::English));
     BtnSaveMp3->SetFace(TRzBmpButton::Face::Hot,
                         snipora::Skin::SaveButtonFace(snipora::Skin::Face::Hot, Captions::English));
-    BtnSaveMp3->SetFace(TRzBmpButton::Face::Disabled,
-                        snipora::Skin::SaveButtonFace(snipora::Skin::Face::Disabled, Captions::English));
+    BtnSaveMp3->SetFace(
+        TRzBmpButton::Face::Disabled,
+        snipora::Skin::SaveButtonFace(snipora::Skin::Face::Disabled, Captions::English));
     BtnSaveMp3->setEnabled(false);
 
     BtnAbout = NewBmpButton(this, "BtnAbout", 515, 34, 64, 64);
@@ -219,9 +224,10 @@ void TFrmVE3Zezeva::CreateControls() {
     CreateTagPage();
     RzPageControl1->SetActivePage(TabSheet2);
 
-    BtnPlayStart =
-        NewGlyphButton(this, "BtnPlayStart", 393, QStringLiteral("&Play"), snipora::Skin::PlayGlyph());
-    BtnStop = NewGlyphButton(this, "BtnStop", 484, QStringLiteral("&Stop"), snipora::Skin::StopGlyph());
+    BtnPlayStart = NewGlyphButton(this, "BtnPlayStart", 393, QStringLiteral("&Play"),
+                                  snipora::Skin::PlayGlyph());
+    BtnStop =
+        NewGlyphButton(this, "BtnStop", 484, QStringLiteral("&Stop"), snipora::Skin::StopGlyph());
 
     PanelState = Named(new TRzPanel(this), "PanelState");
     PanelState->setGeometry(201, 201, 190, 50);

@@ -1,6 +1,4 @@
 #include "base/Version.h"
-#include "shadow/FormShadow.h"
-#include "ui/UnitAbout.h"
 #include "engine/OrvoMp3.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/SystemLanguage.h"
@@ -10,6 +8,8 @@
 #include "platform/QtTranslations.h"
 #include "platform/RoundRectRegion.h"
 #include "platform/WindowMove.h"
+#include "shadow/FormShadow.h"
+#include "ui/UnitAbout.h"
 #include "ui/UnitVE3Zezeva.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,6 @@
 #include "ui/UnitAbout.h"
 
 #include "base/Version.h"
-#include "shadow/FormShadow.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/TextMode.h"
@@ -11,6 +10,7 @@
 #include "platform/HandlerCall.h"
 #include "platform/RoundRectRegion.h"
 #include "platform/WindowMove.h"
+#include "shadow/FormShadow.h"
 #include "skin/SkinPictures.h"
 
 #include <QGuiApplication>
@@ -112,8 +112,10 @@ void TFrmAbout::CreateControls() {
     BtnSysClose = Named(new TRzBmpButton(this), "BtnSysClose");
     BtnSysClose->setGeometry(366, 1, 40, 20);
     BtnSysClose->SetTransparentColor(Colors::Olive);
-    BtnSysClose->SetFace(TRzBmpButton::Face::Up, snipora::Skin::AboutCloseButtonFace(snipora::Skin::Face::Up));
-    BtnSysClose->SetFace(TRzBmpButton::Face::Hot, snipora::Skin::AboutCloseButtonFace(snipora::Skin::Face::Hot));
+    BtnSysClose->SetFace(TRzBmpButton::Face::Up,
+                         snipora::Skin::AboutCloseButtonFace(snipora::Skin::Face::Up));
+    BtnSysClose->SetFace(TRzBmpButton::Face::Hot,
+                         snipora::Skin::AboutCloseButtonFace(snipora::Skin::Face::Hot));
     BtnSysClose->SetHint(QStringLiteral("Close"));
 
     setTabOrder(BtnOk, BtnSysClose);

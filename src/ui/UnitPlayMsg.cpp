@@ -1,12 +1,12 @@
 #include "ui/UnitPlayMsg.h"
 
-#include "shadow/FormShadow.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSetting.h"
 #include "platform/Colors.h"
 #include "platform/HandlerCall.h"
 #include "platform/RoundRectRegion.h"
 #include "platform/WindowMove.h"
+#include "shadow/FormShadow.h"
 #include "skin/SkinPictures.h"
 #include "ui/UnitVE3Zezeva.h"
 
@@ -93,8 +93,10 @@ void TFrmPlayMsg::CreateControls() {
 
     BtnSysClose = Named(new TRzBmpButton(this), "BtnSysClose");
     BtnSysClose->setGeometry(287, 1, 40, 20);
-    BtnSysClose->SetFace(TRzBmpButton::Face::Up, snipora::Skin::PlayMsgCloseButtonFace(snipora::Skin::Face::Up));
-    BtnSysClose->SetFace(TRzBmpButton::Face::Hot, snipora::Skin::PlayMsgCloseButtonFace(snipora::Skin::Face::Hot));
+    BtnSysClose->SetFace(TRzBmpButton::Face::Up,
+                         snipora::Skin::PlayMsgCloseButtonFace(snipora::Skin::Face::Up));
+    BtnSysClose->SetFace(TRzBmpButton::Face::Hot,
+                         snipora::Skin::PlayMsgCloseButtonFace(snipora::Skin::Face::Hot));
     BtnSysClose->SetTransparentColor(Colors::Olive);
     BtnSysClose->SetHint(QStringLiteral("Close"));
     BtnSysClose->setFocusPolicy(Qt::NoFocus);

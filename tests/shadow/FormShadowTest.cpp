@@ -1,6 +1,6 @@
 #include "shadow/FormShadow.h"
-#include "shadow/CompositingWatch.h"
 #include "platform/RoundRectRegion.h"
+#include "shadow/CompositingWatch.h"
 #include "support/TestMain.h"
 
 #include <QPointer>

@@ -1,12 +1,12 @@
-#include "shadow/FormShadow.h"
-#include "ui/UnitAbout.h"
 #include "base/Version.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/TextMode.h"
+#include "shadow/FormShadow.h"
 #include "support/RecordingDialogs.h"
 #include "support/ShadowWindows.h"
 #include "support/TempFolder.h"
 #include "support/TestMain.h"
+#include "ui/UnitAbout.h"
 
 #include <QDesktopServices>
 #include <QPointer>
@@ -113,13 +113,11 @@ private slots:
         QTest::addColumn<QString>("homepage");
         QTest::addColumn<QString>("font");
         const QString version = QString::fromLatin1(snipora::Version);
-        QTest::newRow("built-in") << true << QStringLiteral("免费版 ") + version
-                                  << "确定(&O)"
+        QTest::newRow("built-in") << true << QStringLiteral("免费版 ") + version << "确定(&O)"
                                   << "关闭"
                                   << "https://cn.snipora.org/"
                                   << "宋体";
-        QTest::newRow("designed") << false << QStringLiteral("Free version ") + version
-                                  << "&Ok"
+        QTest::newRow("designed") << false << QStringLiteral("Free version ") + version << "&Ok"
                                   << "Close"
                                   << "https://snipora.org/"
                                   << "Tahoma";

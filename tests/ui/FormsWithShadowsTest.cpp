@@ -1,9 +1,9 @@
 #include "shadow/FormShadow.h"
-#include "ui/UnitAbout.h"
 #include "support/FakeSinkPlayer.h"
 #include "support/RecordingDialogs.h"
 #include "support/ShadowWindows.h"
 #include "support/TestMain.h"
+#include "ui/UnitAbout.h"
 #include "ui/UnitPlayMsg.h"
 #include "ui/UnitVE3Zezeva.h"
 

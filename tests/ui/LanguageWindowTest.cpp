@@ -141,7 +141,8 @@ private slots:
         QCOMPARE(form.Label3->Caption(),
                  index == 4 ? QStringLiteral("Titre :") : QStringLiteral("Title:"));
         QVERIFY(form.Label28->Visible());
-        QCOMPARE(form.Label11->Caption(), QStringLiteral("Snipora version ") + QString::fromLatin1(snipora::Version));
+        QCOMPARE(form.Label11->Caption(),
+                 QStringLiteral("Snipora version ") + QString::fromLatin1(snipora::Version));
         QCOMPARE(qApp->property("Title").toString(), QStringLiteral("Snipora"));
         QCOMPARE(form.font().family(), QStringLiteral("Tahoma"));
         QVERIFY(fixture.dialogs.Errors.isEmpty());
@@ -198,9 +199,11 @@ private slots:
         TLanguageFormFixture fixture;
         AppDir = files.folder.Path();
         fixture.form->ApplyLanguage(1);
-        QCOMPARE(fixture.form->Label11->Caption(), QStringLiteral("Snipora version ") + QString::fromLatin1(snipora::Version));
+        QCOMPARE(fixture.form->Label11->Caption(),
+                 QStringLiteral("Snipora version ") + QString::fromLatin1(snipora::Version));
         fixture.form->ApplyLanguage(2);
-        QCOMPARE(fixture.form->Label11->Caption(), QStringLiteral("Snipora Version ") + QString::fromLatin1(snipora::Version));
+        QCOMPARE(fixture.form->Label11->Caption(),
+                 QStringLiteral("Snipora Version ") + QString::fromLatin1(snipora::Version));
     }
 
     void AFileWithoutMessagesEmptiesTheNine() {
@@ -310,7 +313,8 @@ private slots:
             const auto keys = snipora::Profile::ReadSectionKeys(file, section);
             QCOMPARE(keys, snipora::Profile::ReadSectionKeys(english, section));
             for (const std::string& key : keys)
-                QVERIFY2(!snipora::Profile::ReadString(file, section, key, "").empty(), key.c_str());
+                QVERIFY2(!snipora::Profile::ReadString(file, section, key, "").empty(),
+                         key.c_str());
         }
         QCOMPARE(snipora::Profile::ReadSectionKeys(file, "Messages").size(), 11u);
         TFrmPlayMsg dialog(&form);
@@ -398,8 +402,8 @@ private slots:
         const std::string file = ProgramFolder() + LanguageFilePath();
         LanguageIndex = 0;
         const auto text = [&](const char* section, const char* key) {
-            return QString::fromStdString(
-                snipora::AnsiCodePage::ToUtf8(snipora::Profile::ReadString(file, section, key, "")));
+            return QString::fromStdString(snipora::AnsiCodePage::ToUtf8(
+                snipora::Profile::ReadString(file, section, key, "")));
         };
         QFont tahoma(QStringLiteral("Tahoma"));
         tahoma.setPixelSize(11);

@@ -352,7 +352,8 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(property) << expected;
         };
         row("Label28", "Visible", false);
-        row("Label11", "Caption", QStringLiteral("Snipora ") + QString::fromLatin1(snipora::Version));
+        row("Label11", "Caption",
+            QStringLiteral("Snipora ") + QString::fromLatin1(snipora::Version));
         row("RzBmpButton2", "Hint", QStringLiteral("最小化"));
         row("RzBmpButton1", "Hint", QStringLiteral("关闭"));
         row("BtnPlayStart", "Caption", QStringLiteral("播 放"));
