@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MediaPlayerInterface.h"
 #include "i18n/TextMode.h"
 #include "platform/BitBtn.h"
 #include "platform/BmpButton.h"
@@ -27,7 +28,6 @@ class TOrvoMP3;
 class TFormShadow;
 
 namespace snipora {
-class IMediaPlayer;
 // Set before the main window is created to start it with language files instead of the
 // built-in texts.
 extern bool StartInLanguageFileMode;
