@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "player/MediaPlayer.h"
 #include "skin/SkinPictures.h"
 #include "ui/StartWindow.h"
 #include "ui/UnitVE3Zezeva.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,9 @@ int main(int argc, char** argv) {
     TApplication application(ownNameOnly, argv);
     application.SetTitle(QStringLiteral("Snipora"));
     application.setDesktopFileName(QStringLiteral("snipora"));
-    application.setWindowIcon(QIcon(QPixmap::fromImage(Skin::AppIcon())));
+    application.setWindowIcon(QIcon(QPixmap::fromImage(snipora::Skin::AppIcon())));
     snipora::StartInLanguageFileMode = options.LanguageFiles;
-    TFrmVE3Zezeva form;
+    TFrmVE3Zezeva form(std::make_unique<TMediaPlayer>());
     application.SetMainForm(&form);
     form.show();
     snipora::StartWindow(form, options);

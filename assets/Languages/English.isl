@@ -3,7 +3,7 @@
 
 [FrmVE3Zezeva]
 Label28.Caption=>> Language
-Label11.Caption=Snipora version 2.2.7
+Label11.Caption=Snipora version @PROJECT_VERSION@
 RzBmpButton2.Hint=Minimize
 RzBmpButton1.Hint=Close
 BtnPlayStart.Caption=&Play
@@ -49,7 +49,7 @@ BtnCancel.Caption=&Cancel
 BtnSysClose.Hint=Close
 
 [FrmAbout]
-RzLabel2.Caption=Free version 2.2.7
+RzLabel2.Caption=Free version @PROJECT_VERSION@
 BtnOk.Caption=&OK
 BtnSysClose.Hint=Close
 

@@ -3,7 +3,7 @@
 
 [FrmVE3Zezeva]
 Label28.Caption=>> Langue
-Label11.Caption=Snipora version 2.2.7
+Label11.Caption=Snipora version @PROJECT_VERSION@
 RzBmpButton2.Hint=Réduire
 RzBmpButton1.Hint=Fermer
 BtnPlayStart.Caption=&Lecture
@@ -49,7 +49,7 @@ BtnCancel.Caption=&Annuler
 BtnSysClose.Hint=Fermer
 
 [FrmAbout]
-RzLabel2.Caption=Version gratuite 2.2.7
+RzLabel2.Caption=Version gratuite @PROJECT_VERSION@
 BtnOk.Caption=&OK
 BtnSysClose.Hint=Fermer
 

@@ -3,7 +3,7 @@
 
 [FrmVE3Zezeva]
 Label28.Caption=>> Sprache
-Label11.Caption=Snipora Version 2.2.7
+Label11.Caption=Snipora Version @PROJECT_VERSION@
 RzBmpButton2.Hint=Minimieren
 RzBmpButton1.Hint=Schlieﬂen
 BtnPlayStart.Caption=&Abspielen
@@ -49,7 +49,7 @@ BtnCancel.Caption=&Abbrechen
 BtnSysClose.Hint=Schlieﬂen
 
 [FrmAbout]
-RzLabel2.Caption=Kostenlose Version 2.2.7
+RzLabel2.Caption=Kostenlose Version @PROJECT_VERSION@
 BtnOk.Caption=&OK
 BtnSysClose.Hint=Schlieﬂen
 

@@ -3,7 +3,7 @@
 
 [FrmVE3Zezeva]
 Label28.Caption=>> Lingua
-Label11.Caption=Snipora versione 2.2.7
+Label11.Caption=Snipora versione @PROJECT_VERSION@
 RzBmpButton2.Hint=Riduci a icona
 RzBmpButton1.Hint=Chiudi
 BtnPlayStart.Caption=&Riproduci
@@ -49,7 +49,7 @@ BtnCancel.Caption=&Annulla
 BtnSysClose.Hint=Chiudi
 
 [FrmAbout]
-RzLabel2.Caption=Versione gratuita 2.2.7
+RzLabel2.Caption=Versione gratuita @PROJECT_VERSION@
 BtnOk.Caption=&OK
 BtnSysClose.Hint=Chiudi
 

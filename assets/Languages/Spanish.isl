@@ -3,7 +3,7 @@
 
 [FrmVE3Zezeva]
 Label28.Caption=>> Idioma
-Label11.Caption=Snipora versión 2.2.7
+Label11.Caption=Snipora versión @PROJECT_VERSION@
 RzBmpButton2.Hint=Minimizar
 RzBmpButton1.Hint=Cerrar
 BtnPlayStart.Caption=&Escuchar
@@ -49,7 +49,7 @@ BtnCancel.Caption=&Cancelar
 BtnSysClose.Hint=Cerrar
 
 [FrmAbout]
-RzLabel2.Caption=Versión gratuita 2.2.7
+RzLabel2.Caption=Versión gratuita @PROJECT_VERSION@
 BtnOk.Caption=&Aceptar
 BtnSysClose.Hint=Cerrar
 

@@ -1,8 +1,8 @@
 #include "player/MediaPlayer.h"
 
+#include "decode/Mp3Decoder.h"
 #include "engine/FrameIndex.h"
 #include "engine/SourceFile.h"
-#include "player/Mp3Decoder.h"
 #include "player/Playback.h"
 #include "player/SdlAudioSink.h"
 

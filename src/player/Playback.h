@@ -1,7 +1,7 @@
 #pragma once
 
+#include "decode/Mp3Decoder.h"
 #include "player/AudioSink.h"
-#include "player/Mp3Decoder.h"
 
 #include <chrono>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-namespace Skin {
+namespace snipora::Skin {
 
 using namespace Art;
 
@@ -53,4 +53,4 @@ QImage AboutCloseButtonFace(Face face) {
     return FaceOverBackground(background, SysCloseButtonPlace, CloseButtonLayer(face == Face::Hot));
 }
 
-} // namespace Skin
+} // namespace snipora::Skin

@@ -1,3 +1,4 @@
+#include "base/Version.h"
 #include "skin/MarkerPictures.h"
 #include "skin/SkinArt.h"
 #include "skin/SkinPictures.h"
@@ -16,15 +17,15 @@ QImage WithoutOlive(const QImage& face) {
     QImage image = face.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == Skin::Art::Olive.rgb())
+            if (image.pixel(x, y) == snipora::Skin::Art::Olive.rgb())
                 image.setPixel(x, y, qRgba(0, 0, 0, 0));
     return image;
 }
 
 // The pictures in their places on the main window, to judge them together.
-QImage Preview(Skin::Captions captions) {
-    using namespace Skin;
-    using namespace Skin::Art;
+QImage Preview(snipora::Skin::Captions captions) {
+    using namespace snipora::Skin;
+    using namespace snipora::Skin::Art;
     QImage image = MainBackground();
     QPainter painter(&image);
     painter.drawImage(OpenButtonPlace.topLeft(), WithoutOlive(OpenButtonFace(Face::Up, captions)));
@@ -55,7 +56,7 @@ QImage Preview(Skin::Captions captions) {
     plain.setPixelSize(12);
     painter.setPen(Qt::white);
     painter.setFont(bold);
-    painter.drawText(12, 19, "Snipora 2.2.7");
+    painter.drawText(12, 19, QStringLiteral("Snipora ") + QString::fromLatin1(snipora::Version));
     painter.setFont(plain);
     painter.drawText(233, 251 + 31, QString::fromUtf8("正在打开......"));
     painter.drawText(
@@ -67,7 +68,7 @@ QImage Preview(Skin::Captions captions) {
 using Named = std::pair<QString, QImage>;
 
 std::vector<Named> SkinPictures() {
-    using namespace Skin;
+    using namespace snipora::Skin;
     std::vector<Named> pictures{
         {"MainBackground", MainBackground()},
         {"CloseUp", CloseButtonFace(Face::Up)},
@@ -129,12 +130,15 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     if (assets) {
-        using Skin::Marker;
-        ok &= Save(Skin::MarkerPicture(Marker::Start, true), folder.filePath("MarkStart.bmp"));
-        ok &= Save(Skin::MarkerPicture(Marker::End, true), folder.filePath("MarkEnd.bmp"));
-        ok &= Save(Skin::MarkerPicture(Marker::Start, false), folder.filePath("MarkStartD.bmp"));
-        ok &= Save(Skin::MarkerPicture(Marker::End, false), folder.filePath("MarkEndD.bmp"));
-        ok &= Save(Skin::AppIcon(), folder.filePath("snipora.png"));
+        using snipora::Skin::Marker;
+        ok &= Save(snipora::Skin::MarkerPicture(Marker::Start, true),
+                   folder.filePath("MarkStart.bmp"));
+        ok &= Save(snipora::Skin::MarkerPicture(Marker::End, true), folder.filePath("MarkEnd.bmp"));
+        ok &= Save(snipora::Skin::MarkerPicture(Marker::Start, false),
+                   folder.filePath("MarkStartD.bmp"));
+        ok &=
+            Save(snipora::Skin::MarkerPicture(Marker::End, false), folder.filePath("MarkEndD.bmp"));
+        ok &= Save(snipora::Skin::AppIcon(), folder.filePath("snipora.png"));
     } else {
         for (const auto& [name, image] : SkinPictures())
             ok &= Save(image, folder.filePath(name + ".png"));

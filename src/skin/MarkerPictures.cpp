@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace Skin {
+namespace snipora::Skin {
 
 QImage MarkerPicture(Marker marker, bool enabled) {
     QColor light, dark;
@@ -48,4 +48,4 @@ QImage MarkerPicture(Marker marker, bool enabled) {
     return image;
 }
 
-} // namespace Skin
+} // namespace snipora::Skin

@@ -4,7 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-namespace Skin {
+namespace snipora::Skin {
 
 using namespace Art;
 
@@ -45,4 +45,4 @@ QImage PlayMsgCloseButtonFace(Face face) {
     return FaceOverBackground(background, SysCloseButtonPlace, CloseButtonLayer(face == Face::Hot));
 }
 
-} // namespace Skin
+} // namespace snipora::Skin

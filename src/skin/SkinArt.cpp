@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace Skin::Art {
+namespace snipora::Skin::Art {
 
 QImage NewOpaque(int width, int height, const QColor& fill) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -196,4 +196,4 @@ void DrawSoftShadow(QPainter& painter, const QImage& shape, QPoint offset, int b
     painter.drawImage(offset - QPoint(margin, margin), shadow);
 }
 
-} // namespace Skin::Art
+} // namespace snipora::Skin::Art

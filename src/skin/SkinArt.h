@@ -9,7 +9,7 @@ class QPainter;
 class QRectF;
 
 // Colours, fonts and drawing steps shared by the skin pictures.
-namespace Skin::Art {
+namespace snipora::Skin::Art {
 
 inline const QColor Magenta{255, 0, 255};
 inline const QColor BorderRing{74, 121, 161};
@@ -61,4 +61,4 @@ void DrawRaisedHeadphones(QPainter& painter, QPoint at, int size, int margin, in
 void DrawSoftShadow(QPainter& painter, const QImage& shape, QPoint offset, int blurRadius,
                     int opacity);
 
-} // namespace Skin::Art
+} // namespace snipora::Skin::Art

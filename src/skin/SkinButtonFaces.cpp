@@ -8,7 +8,7 @@
 #include <QRadialGradient>
 #include <functional>
 
-namespace Skin {
+namespace snipora::Skin {
 
 using namespace Art;
 
@@ -181,4 +181,4 @@ QImage AboutButtonFace(Face face, Captions captions) {
                    captions == Captions::Chinese ? QString::fromUtf8("关于") : "About", captions);
 }
 
-} // namespace Skin
+} // namespace snipora::Skin

@@ -8,7 +8,7 @@
 #include <QRadialGradient>
 #include <cmath>
 
-namespace Skin {
+namespace snipora::Skin {
 
 using namespace Art;
 
@@ -331,4 +331,4 @@ QImage AppIcon() {
     return image;
 }
 
-} // namespace Skin
+} // namespace snipora::Skin

@@ -8,7 +8,7 @@
 // there. The thumb strip and the busy plate are opaque on white, the glyphs and the 16x16
 // file icons and the app icon carry an alpha channel; the knob is opaque on white. Text needs a
 // QGuiApplication.
-namespace Skin {
+namespace snipora::Skin {
 
 enum class Face { Up, Hot, Disabled };
 enum class Captions { English, Chinese };
@@ -36,4 +36,4 @@ QImage PositionKnob();                    // 16x16, the position bar's thumb on 
 QImage AboutBackground();               // 418x283
 QImage AboutCloseButtonFace(Face face); // 40x20, Up and Hot
 
-} // namespace Skin
+} // namespace snipora::Skin

@@ -1,3 +1,4 @@
+#include "base/Version.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/MessageSet.h"
@@ -7,7 +8,7 @@
 
 void TFrmVE3Zezeva::ApplyLanguage(std::uint8_t Index) {
     LanguageIndex = Index;
-    Label11->SetCaption(QStringLiteral("Snipora version 2.2.7"));
+    Label11->SetCaption(QStringLiteral("Snipora version ") + QString::fromLatin1(snipora::Version));
     if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance()))
         application->SetTitle(QStringLiteral("Snipora"));
     TMenuItem* const items[] = {PM_English, PM_Spanish, PM_German, PM_Italian, PM_French};

@@ -108,7 +108,7 @@ void TFrmVE3Zezeva::CreateControls() {
     setFont(Tahoma());
 
     FS = NewImage(this, "FS", 0, 0, 592, 452);
-    FS->SetPicture(Skin::MainBackground());
+    FS->SetPicture(snipora::Skin::MainBackground());
 
     Label10 = Named(new TLabel(this), "Label10");
     Label10->SetAutoSize(false);
@@ -138,10 +138,10 @@ void TFrmVE3Zezeva::CreateControls() {
     }
 
     ImageFileState1 = NewImage(this, "ImageFileState1", 10, 430, 16, 16);
-    ImageFileState1->SetPicture(Skin::FileLoadedIcon());
+    ImageFileState1->SetPicture(snipora::Skin::FileLoadedIcon());
     ImageFileState1->setVisible(false);
     ImageFileState2 = NewImage(this, "ImageFileState2", 10, 430, 16, 16);
-    ImageFileState2->SetPicture(Skin::NoFileIcon());
+    ImageFileState2->SetPicture(snipora::Skin::NoFileIcon());
 
     LabelStart = NewRightLabel(this, "LabelStart", 283, 120, QString());
     LabelStart->setFont(Tahoma());
@@ -161,22 +161,26 @@ void TFrmVE3Zezeva::CreateControls() {
     Label28->setCursor(Qt::PointingHandCursor);
 
     RzBmpButton1 = NewBmpButton(this, "RzBmpButton1", 540, 1, 40, 20);
-    RzBmpButton1->SetFace(TRzBmpButton::Face::Up, Skin::CloseButtonFace(Skin::Face::Up));
-    RzBmpButton1->SetFace(TRzBmpButton::Face::Hot, Skin::CloseButtonFace(Skin::Face::Hot));
+    RzBmpButton1->SetFace(TRzBmpButton::Face::Up,
+                          snipora::Skin::CloseButtonFace(snipora::Skin::Face::Up));
+    RzBmpButton1->SetFace(TRzBmpButton::Face::Hot,
+                          snipora::Skin::CloseButtonFace(snipora::Skin::Face::Hot));
     RzBmpButton1->SetHint(QStringLiteral("Close"));
     RzBmpButton2 = NewBmpButton(this, "RzBmpButton2", 513, 1, 27, 20);
-    RzBmpButton2->SetFace(TRzBmpButton::Face::Up, Skin::MinimizeButtonFace(Skin::Face::Up));
-    RzBmpButton2->SetFace(TRzBmpButton::Face::Hot, Skin::MinimizeButtonFace(Skin::Face::Hot));
+    RzBmpButton2->SetFace(TRzBmpButton::Face::Up,
+                          snipora::Skin::MinimizeButtonFace(snipora::Skin::Face::Up));
+    RzBmpButton2->SetFace(TRzBmpButton::Face::Hot,
+                          snipora::Skin::MinimizeButtonFace(snipora::Skin::Face::Hot));
     RzBmpButton2->SetHint(QStringLiteral("Minimize"));
     for (TRzBmpButton* titleButton : {RzBmpButton1, RzBmpButton2})
         titleButton->setFocusPolicy(Qt::NoFocus);
 
-    using Skin::Captions;
+    using snipora::Skin::Captions;
     BtnOpenMp3 = NewBmpButton(this, "BtnOpenMp3", 187, 34, 64, 64);
     BtnOpenMp3->SetFace(TRzBmpButton::Face::Up,
-                        Skin::OpenButtonFace(Skin::Face::Up, Captions::English));
+                        snipora::Skin::OpenButtonFace(snipora::Skin::Face::Up, Captions::English));
     BtnOpenMp3->SetFace(TRzBmpButton::Face::Hot,
-                        Skin::OpenButtonFace(Skin::Face::Hot, Captions::English));
+                        snipora::Skin::OpenButtonFace(snipora::Skin::Face::Hot, Captions::English));
     BtnOpenMp3->SetCaptionMargin(42);
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(15);
@@ -188,24 +192,25 @@ void TFrmVE3Zezeva::CreateControls() {
 
     BtnSaveMp3 = NewBmpButton(this, "BtnSaveMp3", 267, 34, 64, 64);
     BtnSaveMp3->SetFace(TRzBmpButton::Face::Up,
-                        Skin::SaveButtonFace(Skin::Face::Up, Captions::English));
+                        snipora::Skin::SaveButtonFace(snipora::Skin::Face::Up, Captions::English));
     BtnSaveMp3->SetFace(TRzBmpButton::Face::Hot,
-                        Skin::SaveButtonFace(Skin::Face::Hot, Captions::English));
-    BtnSaveMp3->SetFace(TRzBmpButton::Face::Disabled,
-                        Skin::SaveButtonFace(Skin::Face::Disabled, Captions::English));
+                        snipora::Skin::SaveButtonFace(snipora::Skin::Face::Hot, Captions::English));
+    BtnSaveMp3->SetFace(
+        TRzBmpButton::Face::Disabled,
+        snipora::Skin::SaveButtonFace(snipora::Skin::Face::Disabled, Captions::English));
     BtnSaveMp3->setEnabled(false);
 
     BtnAbout = NewBmpButton(this, "BtnAbout", 515, 34, 64, 64);
     BtnAbout->SetFace(TRzBmpButton::Face::Up,
-                      Skin::AboutButtonFace(Skin::Face::Up, Captions::English));
+                      snipora::Skin::AboutButtonFace(snipora::Skin::Face::Up, Captions::English));
     BtnAbout->SetFace(TRzBmpButton::Face::Hot,
-                      Skin::AboutButtonFace(Skin::Face::Hot, Captions::English));
+                      snipora::Skin::AboutButtonFace(snipora::Skin::Face::Hot, Captions::English));
 
     TrackBarPos = Named(new TRzTrackBar(this), "TrackBarPos");
     TrackBarPos->setGeometry(128, 189, 449, 20);
     TrackBarPos->setRange(0, 100);
     TrackBarPos->setValue(0);
-    TrackBarPos->SetThumbStrip(Skin::TrackThumb());
+    TrackBarPos->SetThumbStrip(snipora::Skin::TrackThumb());
     TrackBarPos->SetTrack(8, 4, Colors::White, Colors::Frame);
     SetWindowColour(TrackBarPos, Colors::White);
     TrackBarPos->setEnabled(false);
@@ -219,15 +224,16 @@ void TFrmVE3Zezeva::CreateControls() {
     CreateTagPage();
     RzPageControl1->SetActivePage(TabSheet2);
 
-    BtnPlayStart =
-        NewGlyphButton(this, "BtnPlayStart", 393, QStringLiteral("&Play"), Skin::PlayGlyph());
-    BtnStop = NewGlyphButton(this, "BtnStop", 484, QStringLiteral("&Stop"), Skin::StopGlyph());
+    BtnPlayStart = NewGlyphButton(this, "BtnPlayStart", 393, QStringLiteral("&Play"),
+                                  snipora::Skin::PlayGlyph());
+    BtnStop =
+        NewGlyphButton(this, "BtnStop", 484, QStringLiteral("&Stop"), snipora::Skin::StopGlyph());
 
     PanelState = Named(new TRzPanel(this), "PanelState");
     PanelState->setGeometry(201, 201, 190, 50);
     PanelState->SetColor(Colors::White);
     Image1 = NewImage(PanelState, "Image1", 0, 0, 190, 50);
-    Image1->SetPicture(Skin::BusyPlate());
+    Image1->SetPicture(snipora::Skin::BusyPlate());
     Label25 = NewLabel(PanelState, "Label25", 32, 19, QString());
     Label25->setFont(Tahoma());
     Label25->SetFontColor(Colors::White);
@@ -309,15 +315,15 @@ void TFrmVE3Zezeva::CreateComponents() {
     TimerPos->SetInterval(1000);
 
     ImageList1 = Named(new TImageList(this, 64, 64), "ImageList1");
-    using Skin::Captions;
-    using Skin::Face;
-    ImageList1->Add(Skin::OpenButtonFace(Face::Up, Captions::Chinese));
-    ImageList1->Add(Skin::OpenButtonFace(Face::Hot, Captions::Chinese));
-    ImageList1->Add(Skin::SaveButtonFace(Face::Up, Captions::Chinese));
-    ImageList1->Add(Skin::SaveButtonFace(Face::Hot, Captions::Chinese));
-    ImageList1->Add(Skin::SaveButtonFace(Face::Disabled, Captions::Chinese));
-    ImageList1->Add(Skin::AboutButtonFace(Face::Up, Captions::Chinese));
-    ImageList1->Add(Skin::AboutButtonFace(Face::Hot, Captions::Chinese));
+    using snipora::Skin::Captions;
+    using snipora::Skin::Face;
+    ImageList1->Add(snipora::Skin::OpenButtonFace(Face::Up, Captions::Chinese));
+    ImageList1->Add(snipora::Skin::OpenButtonFace(Face::Hot, Captions::Chinese));
+    ImageList1->Add(snipora::Skin::SaveButtonFace(Face::Up, Captions::Chinese));
+    ImageList1->Add(snipora::Skin::SaveButtonFace(Face::Hot, Captions::Chinese));
+    ImageList1->Add(snipora::Skin::SaveButtonFace(Face::Disabled, Captions::Chinese));
+    ImageList1->Add(snipora::Skin::AboutButtonFace(Face::Up, Captions::Chinese));
+    ImageList1->Add(snipora::Skin::AboutButtonFace(Face::Hot, Captions::Chinese));
 
     PopupMenuView = Named(new TPopupMenu(this), "PopupMenuView");
     const auto newItem = [this](const char* name, const char* caption, int tag) {

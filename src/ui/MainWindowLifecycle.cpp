@@ -1,5 +1,4 @@
-#include "chrome/FormShadow.h"
-#include "chrome/UnitAbout.h"
+#include "base/Version.h"
 #include "engine/OrvoMp3.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/SystemLanguage.h"
@@ -9,7 +8,8 @@
 #include "platform/QtTranslations.h"
 #include "platform/RoundRectRegion.h"
 #include "platform/WindowMove.h"
-#include "player/MediaPlayer.h"
+#include "shadow/FormShadow.h"
+#include "ui/UnitAbout.h"
 #include "ui/UnitVE3Zezeva.h"
 
 #include <QCloseEvent>
@@ -29,8 +29,11 @@ std::string GetAppDir() {
     return FolderOf(std::filesystem::read_symlink("/proc/self/exe"));
 }
 
-TFrmVE3Zezeva::TFrmVE3Zezeva(QWidget* parent) : QWidget(parent) {
+TFrmVE3Zezeva::TFrmVE3Zezeva(std::unique_ptr<snipora::IMediaPlayer> player, QWidget* parent)
+    : QWidget(parent) {
     FrmVE3Zezeva = this;
+    // Made before the create handler, so a failing step there still leaves an engine to use.
+    Mp3Engine = std::make_unique<TOrvoMP3>(std::move(player), "");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowSystemMenuHint);
     CreateControls();
@@ -58,7 +61,6 @@ void TFrmVE3Zezeva::FormCreate(QObject*) {
     }
     SetRoundRegion();
     Shadow = snipora::AttachShadow(this);
-    Mp3Engine = std::make_unique<TOrvoMP3>(std::make_unique<TMediaPlayer>(), "");
     QStringList genres;
     for (const char* genre : Id3Genres)
         genres.append(QString::fromLatin1(genre));
@@ -96,7 +98,7 @@ void TFrmVE3Zezeva::ApplyBuiltInTexts() {
 
     if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance()))
         application->SetTitle(QStringLiteral("Snipora"));
-    Label11->SetCaption(QStringLiteral("Snipora 2.2.7"));
+    Label11->SetCaption(QStringLiteral("Snipora ") + QString::fromLatin1(snipora::Version));
     RzBmpButton2->SetHint(QStringLiteral("最小化"));
     RzBmpButton1->SetHint(QStringLiteral("关闭"));
     BtnPlayStart->setText(QStringLiteral("播 放"));

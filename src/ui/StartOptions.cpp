@@ -3,6 +3,7 @@
 #include "base/AnsiCodePage.h"
 #include "base/AsciiText.h"
 #include "base/IntegerText.h"
+#include "base/Version.h"
 
 namespace snipora {
 namespace {
@@ -67,7 +68,7 @@ the Open button opens it.
 }
 
 std::string StartVersionText() {
-    return "Snipora " SNIPORA_VERSION "\n";
+    return std::string("Snipora ") + Version + "\n";
 }
 
 } // namespace snipora

@@ -1,12 +1,12 @@
 #include "ui/UnitPlayMsg.h"
 
-#include "chrome/FormShadow.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSetting.h"
 #include "platform/Colors.h"
 #include "platform/HandlerCall.h"
 #include "platform/RoundRectRegion.h"
 #include "platform/WindowMove.h"
+#include "shadow/FormShadow.h"
 #include "skin/SkinPictures.h"
 #include "ui/UnitVE3Zezeva.h"
 
@@ -71,7 +71,7 @@ void TFrmPlayMsg::CreateControls() {
 
     FS = Named(new TImage(this), "FS");
     FS->setGeometry(0, 0, 340, 180);
-    FS->SetPicture(Skin::PlayMsgBackground());
+    FS->SetPicture(snipora::Skin::PlayMsgBackground());
 
     Label10 = Named(new TLabel(this), "Label10");
     Label10->SetAutoSize(false);
@@ -80,7 +80,7 @@ void TFrmPlayMsg::CreateControls() {
     Image1 = NewMarkerImage(this, "Image1", 52);
     Image2 = NewMarkerImage(this, "Image2", 76);
     Image3 = NewMarkerImage(this, "Image3", 100);
-    Image3->SetPicture(Skin::PositionKnob());
+    Image3->SetPicture(snipora::Skin::PositionKnob());
 
     RadioButton1 = NewRadioButton(this, "RadioButton1", 52, QStringLiteral("Play from Start Tag"));
     RadioButton2 = NewRadioButton(this, "RadioButton2", 76, QStringLiteral("Play from End Tag"));
@@ -93,8 +93,10 @@ void TFrmPlayMsg::CreateControls() {
 
     BtnSysClose = Named(new TRzBmpButton(this), "BtnSysClose");
     BtnSysClose->setGeometry(287, 1, 40, 20);
-    BtnSysClose->SetFace(TRzBmpButton::Face::Up, Skin::PlayMsgCloseButtonFace(Skin::Face::Up));
-    BtnSysClose->SetFace(TRzBmpButton::Face::Hot, Skin::PlayMsgCloseButtonFace(Skin::Face::Hot));
+    BtnSysClose->SetFace(TRzBmpButton::Face::Up,
+                         snipora::Skin::PlayMsgCloseButtonFace(snipora::Skin::Face::Up));
+    BtnSysClose->SetFace(TRzBmpButton::Face::Hot,
+                         snipora::Skin::PlayMsgCloseButtonFace(snipora::Skin::Face::Hot));
     BtnSysClose->SetTransparentColor(Colors::Olive);
     BtnSysClose->SetHint(QStringLiteral("Close"));
     BtnSysClose->setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MediaPlayerInterface.h"
 #include "i18n/TextMode.h"
 #include "platform/BitBtn.h"
 #include "platform/BmpButton.h"
@@ -47,7 +48,9 @@ class TFrmVE3Zezeva : public QWidget {
     Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
 
 public:
-    explicit TFrmVE3Zezeva(QWidget* parent = nullptr);
+    // The engine plays through `player`: the program hands it the real one, tests a fake.
+    explicit TFrmVE3Zezeva(std::unique_ptr<snipora::IMediaPlayer> player,
+                           QWidget* parent = nullptr);
     ~TFrmVE3Zezeva() override;
 
     // Controls, in creation order: later ones lie above earlier ones.

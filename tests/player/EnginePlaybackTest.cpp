@@ -1,5 +1,6 @@
 #include "engine/OrvoMp3.h"
 #include "player/MediaPlayer.h"
+#include "support/FakeAudioSink.h"
 #include "support/Polling.h"
 #include "support/RealFiles.h"
 #include "support/TempFolder.h"
@@ -11,8 +12,11 @@
 
 namespace {
 
-std::unique_ptr<TOrvoMP3> LoadedEngine(const std::string& path) {
-    auto engine = std::make_unique<TOrvoMP3>(std::make_unique<TMediaPlayer>());
+// Sounds through SDL unless handed another player.
+std::unique_ptr<TOrvoMP3> LoadedEngine(const std::string& path,
+                                       std::unique_ptr<TMediaPlayer> player = nullptr) {
+    auto engine =
+        std::make_unique<TOrvoMP3>(player ? std::move(player) : std::make_unique<TMediaPlayer>());
     engine->LoadFile(path);
     EXPECT_TRUE(engine->Info.IsMp3) << path;
     EXPECT_GT(engine->Info.Duration, 0) << path;
@@ -21,25 +25,27 @@ std::unique_ptr<TOrvoMP3> LoadedEngine(const std::string& path) {
 
 } // namespace
 
-TEST(EnginePlayback, PlaysFromFiveSecondsToTheEndInRealTimeThenReportsStopped) {
-    const auto engine = LoadedEngine(EightSeconds);
+// PlayRange returns while the sound has yet to be asked for; the position follows what the
+// device has sounded, at the file's own rate, up to the end.
+TEST(EnginePlayback, PlaysFromFiveSecondsToTheEndThenReportsStopped) {
+    const auto sink = std::make_shared<FakeAudioSink>();
+    const auto engine = LoadedEngine(EightSeconds, std::make_unique<TMediaPlayer>(sink));
     const std::int64_t duration = engine->Info.Duration;
-    const Clock::time_point started = Clock::now();
     ASSERT_TRUE(engine->PlayRange(5000, duration));
-    EXPECT_LT(SecondsSince(started), 0.1) << "PlayRange must return at once";
+    EXPECT_EQ(sink->sampleRate, 44100);
     EXPECT_FALSE(engine->IsStopped());
-    EXPECT_NEAR(engine->PlayPosition(), 5000, 100);
+    EXPECT_EQ(engine->PlayPosition(), 5000);
 
-    ASSERT_TRUE(WaitUntil([&] { return engine->PlayPosition() >= 6500; }, 5s));
-    const double climbed = (engine->PlayPosition() - 5000) / 1000.0;
-    // Loose enough for a busy machine, tight enough to catch a stream played at a wrong rate.
-    EXPECT_NEAR(climbed / SecondsSince(started), 1.0, 0.25) << "position runs at real-time speed";
+    sink->Sound(15, 4410);
+    EXPECT_EQ(engine->PlayPosition(), 6500);
 
-    ASSERT_TRUE(WaitUntil([&] { return engine->IsStopped(); }, 5s));
-    // The dummy driver waits whole milliseconds per buffer, rounded down: up to 6% fast.
-    const double playedFor = SecondsSince(started);
-    EXPECT_GT(playedFor, (duration - 5000) / 1000.0 * 0.9);
-    EXPECT_LT(playedFor, (duration - 5000) / 1000.0 + 1.0);
+    std::int64_t lastHeard = 6500;
+    for (int buffer = 0; buffer < 100 && !engine->IsStopped(); ++buffer) {
+        lastHeard = engine->PlayPosition();
+        sink->Sound(1, 4410);
+    }
+    EXPECT_TRUE(engine->IsStopped());
+    EXPECT_NEAR(lastHeard, duration, 100);
     EXPECT_EQ(engine->PlayPosition(), -1);
 }
 

@@ -1,6 +1,6 @@
+#include "decode/Mp3Decoder.h"
 #include "engine/OrvoMp3.h"
 #include "player/MediaPlayer.h"
-#include "player/Mp3Decoder.h"
 #include "support/FakeAudioSink.h"
 #include "support/RealFiles.h"
 #include "support/TempFolder.h"

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Skin::Marker;
+using snipora::Skin::Marker;
 
 struct MarkerFile {
     const char* name;
@@ -41,7 +41,7 @@ TEST_P(MarkerAsset, IsA24BitBitmapMadeByTheGenerator) {
     EXPECT_EQ(header[28], 24) << "bits per pixel";
 
     const QImage stored(Path());
-    const QImage generated = Skin::MarkerPicture(GetParam().marker, GetParam().enabled);
+    const QImage generated = snipora::Skin::MarkerPicture(GetParam().marker, GetParam().enabled);
     ASSERT_EQ(stored.size(), QSize(16, 16));
     // A little room for font rendering that differs between machines.
     const QImage storedRgb = stored.convertToFormat(QImage::Format_RGB32);

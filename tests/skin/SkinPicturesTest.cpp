@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace Skin;
+using namespace snipora::Skin;
 
 struct Picture {
     const char* name;

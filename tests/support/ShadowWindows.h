@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chrome/FormShadow.h"
+#include "shadow/FormShadow.h"
 
 #include <QApplication>
 #include <QRect>

@@ -1,8 +1,11 @@
 #include "support/WindowFixture.h"
 
+#include "support/FakeSinkPlayer.h"
+
 #include <QTest>
 
-TWindowFixture::TWindowFixture() {
+TWindowFixture::TWindowFixture(std::unique_ptr<snipora::IMediaPlayer> player)
+    : form(player ? std::move(player) : FakeSinkPlayer(Sink)) {
     dialogs.Form = &form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))

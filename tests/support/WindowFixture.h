@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/MediaPlayerInterface.h"
+#include "support/FakeAudioSink.h"
 #include "support/Mp3Fixture.h"
 #include "support/RecordingDialogs.h"
 #include "ui/UnitVE3Zezeva.h"
@@ -24,7 +26,9 @@ public:
 
 // The real main window, shown, with dialogs answered by the test and a folder for its files.
 struct TWindowFixture {
-    TWindowFixture();
+    // The window sounds into Sink, which plays only as far as the test sounds it, unless it is
+    // handed another player.
+    explicit TWindowFixture(std::unique_ptr<snipora::IMediaPlayer> player = nullptr);
 
     // A 60-second stereo file whose tag has a title with trailing blanks, track 7 and genre 8.
     QString WriteTaggedFile(const QString& name = QStringLiteral("Song.mp3"));
@@ -36,6 +40,7 @@ struct TWindowFixture {
     // Puts the caret at `position` in a time field and types `keys` there.
     void Type(TRzMaskEdit* field, int position, const QString& keys);
 
+    std::shared_ptr<FakeAudioSink> Sink = std::make_shared<FakeAudioSink>();
     TPanelWatchingDialogs dialogs;
     TDialogsReplacement replacement{dialogs};
     QTemporaryDir folder;

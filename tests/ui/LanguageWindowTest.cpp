@@ -1,8 +1,10 @@
 #include "base/AnsiCodePage.h"
 #include "base/ProfileFile.h"
+#include "base/Version.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/SystemLanguage.h"
 #include "platform/ComponentLookup.h"
+#include "support/FakeSinkPlayer.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempFolder.h"
 #include "support/TestMain.h"
@@ -21,7 +23,7 @@ namespace {
 struct TLanguageFormFixture {
     TLanguageFormFixture() {
         snipora::StartInLanguageFileMode = true;
-        form = std::make_unique<TFrmVE3Zezeva>();
+        form = std::make_unique<TFrmVE3Zezeva>(FakeSinkPlayer());
         snipora::StartInLanguageFileMode = false;
     }
     ~TLanguageFormFixture() { LanguageIndex = 0; }
@@ -139,7 +141,8 @@ private slots:
         QCOMPARE(form.Label3->Caption(),
                  index == 4 ? QStringLiteral("Titre :") : QStringLiteral("Title:"));
         QVERIFY(form.Label28->Visible());
-        QCOMPARE(form.Label11->Caption(), QStringLiteral("Snipora version 2.2.7"));
+        QCOMPARE(form.Label11->Caption(),
+                 QStringLiteral("Snipora version ") + QString::fromLatin1(snipora::Version));
         QCOMPARE(qApp->property("Title").toString(), QStringLiteral("Snipora"));
         QCOMPARE(form.font().family(), QStringLiteral("Tahoma"));
         QVERIFY(fixture.dialogs.Errors.isEmpty());
@@ -191,13 +194,16 @@ private slots:
     // The file comes after the title line, so it may name its own.
     void TheFileMayOverrideTheTitleLine() {
         TSmallLanguageFiles files;
-        files.Write("German", "[FrmVE3Zezeva]\r\nLabel11.Caption=Snipora Version 2.2.7\r\n");
+        files.Write("German", std::string("[FrmVE3Zezeva]\r\nLabel11.Caption=Snipora Version ") +
+                                  snipora::Version + "\r\n");
         TLanguageFormFixture fixture;
         AppDir = files.folder.Path();
         fixture.form->ApplyLanguage(1);
-        QCOMPARE(fixture.form->Label11->Caption(), QStringLiteral("Snipora version 2.2.7"));
+        QCOMPARE(fixture.form->Label11->Caption(),
+                 QStringLiteral("Snipora version ") + QString::fromLatin1(snipora::Version));
         fixture.form->ApplyLanguage(2);
-        QCOMPARE(fixture.form->Label11->Caption(), QStringLiteral("Snipora Version 2.2.7"));
+        QCOMPARE(fixture.form->Label11->Caption(),
+                 QStringLiteral("Snipora Version ") + QString::fromLatin1(snipora::Version));
     }
 
     void AFileWithoutMessagesEmptiesTheNine() {
@@ -307,7 +313,8 @@ private slots:
             const auto keys = snipora::Profile::ReadSectionKeys(file, section);
             QCOMPARE(keys, snipora::Profile::ReadSectionKeys(english, section));
             for (const std::string& key : keys)
-                QVERIFY2(!snipora::Profile::ReadString(file, section, key, "").empty(), key.c_str());
+                QVERIFY2(!snipora::Profile::ReadString(file, section, key, "").empty(),
+                         key.c_str());
         }
         QCOMPARE(snipora::Profile::ReadSectionKeys(file, "Messages").size(), 11u);
         TFrmPlayMsg dialog(&form);
@@ -395,8 +402,8 @@ private slots:
         const std::string file = ProgramFolder() + LanguageFilePath();
         LanguageIndex = 0;
         const auto text = [&](const char* section, const char* key) {
-            return QString::fromStdString(
-                snipora::AnsiCodePage::ToUtf8(snipora::Profile::ReadString(file, section, key, "")));
+            return QString::fromStdString(snipora::AnsiCodePage::ToUtf8(
+                snipora::Profile::ReadString(file, section, key, "")));
         };
         QFont tahoma(QStringLiteral("Tahoma"));
         tahoma.setPixelSize(11);

@@ -1,7 +1,9 @@
 #include "base/AnsiCodePage.h"
 #include "base/ProfileFile.h"
+#include "base/Version.h"
 #include "engine/OrvoMp3.h"
 #include "platform/ComponentLookup.h"
+#include "support/FakeSinkPlayer.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestMain.h"
 #include "ui/UnitVE3Zezeva.h"
@@ -21,7 +23,7 @@ namespace {
 struct TFormFixture {
     TRecordingDialogs dialogs;
     TDialogsReplacement replacement{dialogs};
-    std::unique_ptr<TFrmVE3Zezeva> form = std::make_unique<TFrmVE3Zezeva>();
+    std::unique_ptr<TFrmVE3Zezeva> form = std::make_unique<TFrmVE3Zezeva>(FakeSinkPlayer());
 
     QWidget* Control(const char* name) const {
         auto* control = form->findChild<QWidget*>(QLatin1String(name));
@@ -74,7 +76,7 @@ private slots:
         QFETCH(bool, throughEvents);
         TFailingOpenDialogs dialogs;
         TDialogsReplacement replacement(dialogs);
-        TFrmVE3Zezeva form;
+        TFrmVE3Zezeva form(FakeSinkPlayer());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         try {
@@ -350,7 +352,8 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(property) << expected;
         };
         row("Label28", "Visible", false);
-        row("Label11", "Caption", QStringLiteral("Snipora 2.2.7"));
+        row("Label11", "Caption",
+            QStringLiteral("Snipora ") + QString::fromLatin1(snipora::Version));
         row("RzBmpButton2", "Hint", QStringLiteral("最小化"));
         row("RzBmpButton1", "Hint", QStringLiteral("关闭"));
         row("BtnPlayStart", "Caption", QStringLiteral("播 放"));

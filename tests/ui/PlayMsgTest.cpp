@@ -1,4 +1,5 @@
 #include "i18n/LanguageSetting.h"
+#include "support/FakeSinkPlayer.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestMain.h"
 #include "ui/UnitPlayMsg.h"
@@ -14,7 +15,7 @@ namespace {
 struct TDialogFixture {
     TRecordingDialogs dialogs;
     TDialogsReplacement replacement{dialogs};
-    std::unique_ptr<TFrmVE3Zezeva> owner = std::make_unique<TFrmVE3Zezeva>();
+    std::unique_ptr<TFrmVE3Zezeva> owner = std::make_unique<TFrmVE3Zezeva>(FakeSinkPlayer());
     TFrmPlayMsg* dialog = FrmPlayMsg = new TFrmPlayMsg(owner.get());
 
     QWidget* Control(const QString& name) const {
@@ -217,7 +218,7 @@ private slots:
             QVERIFY(QFile::copy(programFolder + name, folder.filePath(name)));
         TRecordingDialogs dialogs;
         TDialogsReplacement replacement{dialogs};
-        TFrmVE3Zezeva owner;
+        TFrmVE3Zezeva owner(FakeSinkPlayer());
         AppDir = QFile::encodeName(folder.path()).toStdString() + "/";
         TFrmPlayMsg dialog(&owner);
         QCOMPARE(dialog.Image1->Picture().isNull(), !startShown);

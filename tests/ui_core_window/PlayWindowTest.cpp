@@ -1,21 +1,16 @@
 #include "support/WindowFixture.h"
 
 #include "engine/OrvoMp3.h"
+#include "player/MediaPlayer.h"
 #include "support/Mpg123Decoder.h"
-#include "support/Polling.h"
 #include "support/TestMain.h"
 #include "ui/UnitPlayMsg.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,14 +20,22 @@ namespace {
 using TAnswer = std::function<void(TFrmPlayMsg&)>;
 
 // The main window with a file open, by default the 60-second fixture; Play clicks are answered
-// by the test acting on the real dialog.
+// by the test acting on the real dialog. Unless handed another player the window sounds into
+// the fake sink, so sound is heard and time passes only as the test says.
 struct TPlayFixture : TWindowFixture {
     QString File;
 
-    explicit TPlayFixture(const QString& file = {})
-        : File(file.isEmpty() ? WriteTaggedFile() : file) {
+    explicit TPlayFixture(const QString& file = {},
+                          std::unique_ptr<snipora::IMediaPlayer> player = nullptr)
+        : TWindowFixture(std::move(player)), File(file.isEmpty() ? WriteTaggedFile() : file) {
         Open(File);
     }
+
+    // The sink sounds `ms` milliseconds in buffers of a tenth of a second.
+    void Sound(int ms) { Sink->Sound(ms / 100, Sink->sampleRate / 10); }
+
+    // What a tick of the position poll does.
+    void Tick() { form.TimerPosTimer(form.TimerPos); }
 
     void ClickPlay(const TAnswer& answer) {
         dialogs.WhileShown = [answer](QDialog& shown) {
@@ -83,62 +86,6 @@ QString TimeText(int ms) {
         .arg(ms % 1000, 3, 10, QLatin1Char('0'));
 }
 
-std::vector<std::int16_t> HeardSamples(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
-    // The device sounds silence between opening and starting, and the disk driver records it
-    // when a busy machine lets the audio thread run in between: that is delay, not sound.
-    std::size_t lead = 0;
-    while (lead + 1 < samples.size() && samples[lead] == 0 && samples[lead + 1] == 0)
-        lead += 2;
-    samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(lead));
-    return samples;
-}
-
-// The stereo frame of `reference` where `heard` lines up best, searched around `expected`.
-long AlignedFrame(const std::vector<std::int16_t>& heard,
-                  const std::vector<std::int16_t>& reference, long expected) {
-    const long compared = std::min<long>(heard.size() / 2, 4096);
-    long best = -1;
-    long long bestDistance = 0;
-    for (long frame = std::max(0L, expected - 1152); frame <= expected + 1152; ++frame) {
-        if ((frame + compared) * 2 > static_cast<long>(reference.size()))
-            break;
-        long long distance = 0;
-        for (long i = 0; i < compared * 2; ++i)
-            distance += std::abs(heard[i] - reference[frame * 2 + i]);
-        if (best < 0 || distance < bestDistance) {
-            best = frame;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-// Sets an environment variable for the lifetime of the object.
-class TEnvironment {
-public:
-    TEnvironment(const char* name, const QString& value) : name(name) {
-        if (const char* old = std::getenv(name))
-            previous = old;
-        setenv(name, QFile::encodeName(value).constData(), 1);
-    }
-    ~TEnvironment() {
-        if (previous.empty())
-            unsetenv(name);
-        else
-            setenv(name, previous.c_str(), 1);
-    }
-
-private:
-    const char* name;
-    std::string previous;
-};
-
 } // namespace
 
 class PlayWindowTest : public QObject {
@@ -153,8 +100,8 @@ private slots:
         QTest::newRow("current position") << 2 << 20000;
     }
 
-    // The bar and its label jump to the point at once, the engine plays from there, and the
-    // first poll moves the bar on.
+    // The bar and its label jump to the point at once, the engine plays from there, and a poll
+    // moves the bar to what has been heard.
     void playsFromTheChosenPoint() {
         QFETCH(int, choice);
         QFETCH(int, point);
@@ -180,9 +127,10 @@ private slots:
         const std::int64_t heard = form.Mp3Engine->PlayPosition();
         QVERIFY2(heard >= point && heard < point + 500, qPrintable(QString::number(heard)));
 
-        QTRY_VERIFY_WITH_TIMEOUT(form.TrackBarPos->value() > point, 1500);
-        QVERIFY(form.TrackBarPos->value() < point + 1500);
-        QCOMPARE(form.Label1->Caption(), TimeText(form.TrackBarPos->value()));
+        window.Sound(1000);
+        window.Tick();
+        QCOMPARE(form.TrackBarPos->value(), point + 1000);
+        QCOMPARE(form.Label1->Caption(), TimeText(point + 1000));
         QVERIFY(window.dialogs.Errors.isEmpty());
     }
 
@@ -201,23 +149,27 @@ private slots:
         QVERIFY(window.Playing());
     }
 
-    // Played near the end, the bar stops short of it and the next tick returns to idle.
+    // Played near the end, the bar stays where the last poll before the end put it and the
+    // first tick after the end returns to idle.
     void pollNoticesTheEndWithinOneTick() {
         TPlayFixture window;
         TFrmVE3Zezeva& form = window.form;
         window.Type(form.RzMaskEdit1, 7, QStringLiteral("58"));
         window.ClickPlay(Choose(0));
         QVERIFY(window.Playing());
+        window.Sound(1500);
+        window.Tick();
+        QCOMPARE(form.TrackBarPos->value(), 59500);
 
-        QTRY_VERIFY_WITH_TIMEOUT(form.Mp3Engine->IsStopped(), 4000);
-        const Clock::time_point ended = Clock::now();
-        QTRY_VERIFY_WITH_TIMEOUT(window.IdleWithFile(), 1500);
-        QVERIFY(SecondsSince(ended) < 1.1);
-        const int bar = form.TrackBarPos->value();
-        // The last poll may come while the final buffer still sounds, at the very end.
-        QVERIFY2(bar >= 60000 - 1100 && bar <= 60000,
-                 qPrintable(QString::number(bar)));
-        QCOMPARE(form.Label1->Caption(), TimeText(bar));
+        window.Sound(500);
+        QVERIFY(window.Playing());
+        // The sink asks once more after the last sound and hears that nothing is left.
+        window.Sound(100);
+        QVERIFY(form.Mp3Engine->IsStopped());
+        window.Tick();
+        QVERIFY(window.IdleWithFile());
+        QCOMPARE(form.TrackBarPos->value(), 59500);
+        QCOMPARE(form.Label1->Caption(), TimeText(59500));
     }
 
     // Stop silences at once and leaves the bar where the last poll put it; Play works again.
@@ -226,14 +178,18 @@ private slots:
         TFrmVE3Zezeva& form = window.form;
         window.Type(form.RzMaskEdit1, 7, QStringLiteral("10"));
         window.ClickPlay(Choose(0));
-        QTRY_VERIFY_WITH_TIMEOUT(form.TrackBarPos->value() > 10000, 1500);
+        window.Sound(700);
+        window.Tick();
         const int bar = form.TrackBarPos->value();
+        QCOMPARE(bar, 10700);
         const QString label = form.Label1->Caption();
 
+        window.Sound(200);
         QTest::mouseClick(form.BtnStop, Qt::LeftButton);
         QVERIFY(window.IdleWithFile());
+        QVERIFY(!window.Sink->Sounding());
         QCOMPARE(form.Mp3Engine->PlayPosition(), -1);
-        QTest::qWait(1200);
+        window.Tick();
         QCOMPARE(form.TrackBarPos->value(), bar);
         QCOMPARE(form.Label1->Caption(), label);
 
@@ -245,10 +201,6 @@ private slots:
     // The device receives the file's own sound from the start point on, sample for sample
     // what the decoder makes of the file from that millisecond, and nothing after Stop.
     void deviceGetsTheSoundFromTheStartPoint() {
-        QTemporaryDir spool;
-        const QString heardPath = spool.filePath(QStringLiteral("heard.raw"));
-        TEnvironment driver("SDL_AUDIODRIVER", QStringLiteral("disk"));
-        TEnvironment output("SDL_DISKAUDIOFILE", heardPath);
         const QString song = QStringLiteral(SNIPORA_TEST_DATA "/lame-cbr-stereo-44k.mp3");
         TPlayFixture window(song);
         TFrmVE3Zezeva& form = window.form;
@@ -257,30 +209,40 @@ private slots:
         QCOMPARE(form.StartPoint, 1234);
 
         window.ClickPlay(Choose(0));
-        const Clock::time_point started = Clock::now();
         QVERIFY(window.Playing());
-        QTest::qWait(800);
+        QCOMPARE(window.Sink->sampleRate, 44100);
+        std::vector<std::int16_t> heard;
+        // Buffers of an odd size, so no frame boundary of the file lines up with one.
+        for (int buffer = 0; buffer < 40; ++buffer) {
+            const std::vector<std::int16_t> sound = window.Sink->Ask(1000);
+            heard.insert(heard.end(), sound.begin(), sound.end());
+        }
         QTest::mouseClick(form.BtnStop, Qt::LeftButton);
-        const double played = SecondsSince(started);
-        const qint64 bytesAtStop = QFileInfo(heardPath).size();
-        QTest::qWait(300);
-        QCOMPARE(QFileInfo(heardPath).size(), bytesAtStop);
+        QVERIFY(window.Sink->Ask(1000).empty());
 
-        const std::vector<std::int16_t> heard = HeardSamples(heardPath);
         const DecodedSound reference = DecodeStereo16(song.toStdString());
         QCOMPARE(reference.rate, 44100);
-        const long frames = static_cast<long>(heard.size() / 2);
-        const double heardSeconds = frames / 44100.0;
-        QVERIFY2(heardSeconds > 0.3 && heardSeconds < played + 0.1,
-                 qPrintable(QStringLiteral("%1 s heard in %2 s").arg(heardSeconds).arg(played)));
-
-        const long expected = std::lround(1234 * 44100 / 1000.0);
-        const long aligned = AlignedFrame(heard, reference.samples, expected);
-        QCOMPARE(aligned, expected);
-        QVERIFY(static_cast<long>(reference.samples.size()) >= (aligned + frames) * 2);
-        for (long i = 0; i < frames * 2; ++i)
-            QVERIFY2(heard[i] == reference.samples[aligned * 2 + i],
+        const std::size_t first = 2 * static_cast<std::size_t>(std::lround(1234 * 44100 / 1000.0));
+        QVERIFY(reference.samples.size() >= first + heard.size());
+        for (std::size_t i = 0; i < heard.size(); ++i)
+            QVERIFY2(heard[i] == reference.samples[first + i],
                      qPrintable(QStringLiteral("sample %1").arg(i)));
+    }
+
+    // Through SDL's dummy driver, which plays in real time: the armed poll moves the bar as the
+    // sound is heard, and Stop ends it.
+    void playsInRealTimeThroughTheSoundDevice() {
+        TPlayFixture window({}, std::make_unique<TMediaPlayer>());
+        TFrmVE3Zezeva& form = window.form;
+        window.Type(form.RzMaskEdit1, 7, QStringLiteral("10"));
+        window.ClickPlay(Choose(0));
+        QVERIFY(window.Playing());
+        QTRY_VERIFY_WITH_TIMEOUT(form.TrackBarPos->value() > 10000, 2500);
+        QVERIFY(form.TrackBarPos->value() < 12500);
+        QCOMPARE(form.Label1->Caption(), TimeText(form.TrackBarPos->value()));
+        QTest::mouseClick(form.BtnStop, Qt::LeftButton);
+        QVERIFY(window.IdleWithFile());
+        QVERIFY(window.dialogs.Errors.isEmpty());
     }
 
     void nothingPlays_data() {
@@ -394,13 +356,11 @@ private slots:
     void deviceErrorReachesTheErrorBoxOnce() {
         QFETCH(QString, failure);
         QFETCH(QString, text);
-        std::unique_ptr<TEnvironment> driver;
         TPlayFixture window;
         if (failure == "vanished")
             QVERIFY(QFile::remove(window.File));
         else
-            driver =
-                std::make_unique<TEnvironment>("SDL_AUDIODRIVER", QStringLiteral("no-such-driver"));
+            window.Sink->refusal = "No audio output is available";
         window.ClickPlay(Choose(0));
 
         QCOMPARE(window.dialogs.Errors.size(), 1);
@@ -435,7 +395,8 @@ private slots:
         TFrmVE3Zezeva& form = window.form;
         form.TrackBarPos->setValue(1234);
         form.TimerPos->SetEnabled(true);
-        QTRY_VERIFY_WITH_TIMEOUT(!form.TimerPos->Enabled(), 1500);
+        window.Tick();
+        QVERIFY(!form.TimerPos->Enabled());
         QCOMPARE(form.TrackBarPos->value(), 1234);
     }
 };

@@ -1,8 +1,9 @@
-#include "chrome/FormShadow.h"
-#include "chrome/UnitAbout.h"
+#include "shadow/FormShadow.h"
+#include "support/FakeSinkPlayer.h"
 #include "support/RecordingDialogs.h"
 #include "support/ShadowWindows.h"
 #include "support/TestMain.h"
+#include "ui/UnitAbout.h"
 #include "ui/UnitPlayMsg.h"
 #include "ui/UnitVE3Zezeva.h"
 
@@ -29,7 +30,7 @@ struct TMainWindowFixture {
     TShowingDialogs dialogs;
     TDialogsReplacement replacement{dialogs};
     QTemporaryDir folder;
-    TFrmVE3Zezeva form;
+    TFrmVE3Zezeva form{FakeSinkPlayer()};
 
     TMainWindowFixture() {
         form.show();

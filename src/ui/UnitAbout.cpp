@@ -1,6 +1,6 @@
-#include "chrome/UnitAbout.h"
+#include "ui/UnitAbout.h"
 
-#include "chrome/FormShadow.h"
+#include "base/Version.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/TextMode.h"
@@ -10,6 +10,7 @@
 #include "platform/HandlerCall.h"
 #include "platform/RoundRectRegion.h"
 #include "platform/WindowMove.h"
+#include "shadow/FormShadow.h"
 #include "skin/SkinPictures.h"
 
 #include <QGuiApplication>
@@ -84,7 +85,7 @@ void TFrmAbout::CreateControls() {
 
     FS = Named(new TImage(this), "FS");
     FS->setGeometry(0, 0, 418, 283);
-    FS->SetPicture(Skin::AboutBackground());
+    FS->SetPicture(snipora::Skin::AboutBackground());
 
     RzLabel1 = NewTitleLabel(this, "RzLabel1", 32, 45, 32, 2);
     RzLabel2 = NewTitleLabel(this, "RzLabel2", 74, 23, PointsToPixels(8), 1);
@@ -111,8 +112,10 @@ void TFrmAbout::CreateControls() {
     BtnSysClose = Named(new TRzBmpButton(this), "BtnSysClose");
     BtnSysClose->setGeometry(366, 1, 40, 20);
     BtnSysClose->SetTransparentColor(Colors::Olive);
-    BtnSysClose->SetFace(TRzBmpButton::Face::Up, Skin::AboutCloseButtonFace(Skin::Face::Up));
-    BtnSysClose->SetFace(TRzBmpButton::Face::Hot, Skin::AboutCloseButtonFace(Skin::Face::Hot));
+    BtnSysClose->SetFace(TRzBmpButton::Face::Up,
+                         snipora::Skin::AboutCloseButtonFace(snipora::Skin::Face::Up));
+    BtnSysClose->SetFace(TRzBmpButton::Face::Hot,
+                         snipora::Skin::AboutCloseButtonFace(snipora::Skin::Face::Hot));
     BtnSysClose->SetHint(QStringLiteral("Close"));
 
     setTabOrder(BtnOk, BtnSysClose);
@@ -130,7 +133,7 @@ void TFrmAbout::BindEvents() {
 
 void TFrmAbout::FormCreate(QObject*) {
     RzLabel1->SetCaption(QStringLiteral("Snipora"));
-    RzLabel2->SetCaption(QStringLiteral("Free version 2.2.7"));
+    RzLabel2->SetCaption(QStringLiteral("Free version ") + QString::fromLatin1(snipora::Version));
     SetRoundRegion();
     Shadow = snipora::AttachShadow(this);
 }
@@ -148,7 +151,7 @@ void TFrmAbout::ApplyBuiltInTexts() {
     setFont(songti);
     BtnOk->setText(QStringLiteral("确定(&O)"));
     RzLabel1->SetCaption(QStringLiteral("Snipora"));
-    RzLabel2->SetCaption(QStringLiteral("免费版 2.2.7"));
+    RzLabel2->SetCaption(QStringLiteral("免费版 ") + QString::fromLatin1(snipora::Version));
     BtnSysClose->SetHint(QStringLiteral("关闭"));
     RzURLLabel1->SetCaption(QStringLiteral("Homepage: ") + ChineseHomepage);
     RzURLLabel1->SetURL(ChineseHomepage);

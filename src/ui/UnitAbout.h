@@ -1,10 +1,12 @@
 #pragma once
 
-#include "chrome/AboutControls.h"
 #include "platform/BmpButton.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/Separator.h"
+#include "platform/ShadowedLabel.h"
+#include "platform/URLLabel.h"
 
 #include <QDialog>
 

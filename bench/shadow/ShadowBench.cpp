@@ -1,7 +1,7 @@
 // The shadow image is built anew on every resize of its form: its cost at the main window's
 // size, against the 16.7 ms of one frame at 60 Hz.
-#include "chrome/ShadowImage.h"
 #include "platform/RoundRectRegion.h"
+#include "shadow/ShadowImage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chrome/ShadowImage.h"
+#include "shadow/ShadowImage.h"
 
 #include <QColor>
 #include <QPointer>

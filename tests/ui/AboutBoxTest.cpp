@@ -1,11 +1,12 @@
-#include "chrome/FormShadow.h"
-#include "chrome/UnitAbout.h"
+#include "base/Version.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/TextMode.h"
+#include "shadow/FormShadow.h"
 #include "support/RecordingDialogs.h"
 #include "support/ShadowWindows.h"
 #include "support/TempFolder.h"
 #include "support/TestMain.h"
+#include "ui/UnitAbout.h"
 
 #include <QDesktopServices>
 #include <QPointer>
@@ -111,13 +112,12 @@ private slots:
         QTest::addColumn<QString>("closeHint");
         QTest::addColumn<QString>("homepage");
         QTest::addColumn<QString>("font");
-        QTest::newRow("built-in") << true << "免费版 2.2.7"
-                                  << "确定(&O)"
+        const QString version = QString::fromLatin1(snipora::Version);
+        QTest::newRow("built-in") << true << QStringLiteral("免费版 ") + version << "确定(&O)"
                                   << "关闭"
                                   << "https://cn.snipora.org/"
                                   << "宋体";
-        QTest::newRow("designed") << false << "Free version 2.2.7"
-                                  << "&Ok"
+        QTest::newRow("designed") << false << QStringLiteral("Free version ") + version << "&Ok"
                                   << "Close"
                                   << "https://snipora.org/"
                                   << "Tahoma";

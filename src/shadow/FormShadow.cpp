@@ -1,7 +1,7 @@
-#include "chrome/FormShadow.h"
+#include "shadow/FormShadow.h"
 
-#include "chrome/CompositingWatch.h"
-#include "chrome/X11Desktop.h"
+#include "shadow/CompositingWatch.h"
+#include "shadow/X11Desktop.h"
 
 #include <QCoreApplication>
 #include <QEvent>

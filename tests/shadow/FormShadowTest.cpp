@@ -1,6 +1,6 @@
-#include "chrome/FormShadow.h"
-#include "chrome/CompositingWatch.h"
+#include "shadow/FormShadow.h"
 #include "platform/RoundRectRegion.h"
+#include "shadow/CompositingWatch.h"
 #include "support/TestMain.h"
 
 #include <QPointer>

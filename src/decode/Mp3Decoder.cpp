@@ -1,6 +1,6 @@
-#include "player/Mp3Decoder.h"
+#include "decode/Mp3Decoder.h"
 
-#include "player/MediaPlayer.h"
+#include "engine/MediaPlayerInterface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "chrome/X11Desktop.h"
+#include "shadow/X11Desktop.h"
 
 #include <QGuiApplication>
 #include <QWidget>

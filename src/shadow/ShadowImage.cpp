@@ -1,4 +1,4 @@
-#include "chrome/ShadowImage.h"
+#include "shadow/ShadowImage.h"
 
 #include <algorithm>
 

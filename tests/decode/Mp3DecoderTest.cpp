@@ -1,4 +1,4 @@
-#include "player/Mp3Decoder.h"
+#include "decode/Mp3Decoder.h"
 #include "support/RealFiles.h"
 #include "support/TempFolder.h"
 

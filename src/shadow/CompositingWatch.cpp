@@ -1,4 +1,4 @@
-#include "chrome/CompositingWatch.h"
+#include "shadow/CompositingWatch.h"
 
 #include <QGuiApplication>
 #include <QPointer>
