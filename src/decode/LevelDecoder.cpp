@@ -20,6 +20,8 @@ bool Mpg123Accepts(const std::uint8_t* header) {
     return (header[1] & 0xE0) == 0xE0;
 }
 
+constexpr std::int32_t LowestRate = 8000;
+
 // Eight running sums, so that the compiler may add them side by side.
 constexpr std::size_t Lanes = 8;
 
@@ -46,7 +48,7 @@ double LouderChannelPower(const float* samples, std::size_t count, int channels)
 
 } // namespace
 
-LevelDecoder::LevelDecoder(Detail detail) {
+LevelDecoder::LevelDecoder(Detail detail, std::int32_t sampleRate) {
     InitLibrary();
     int error = MPG123_OK;
     handle = mpg123_new(nullptr, &error);
@@ -55,14 +57,16 @@ LevelDecoder::LevelDecoder(Detail detail) {
                                  mpg123_plain_strerror(error));
     // Whole frames, already told apart from tags and information frames; every one counts.
     mpg123_param(handle, MPG123_ADD_FLAGS,
-                 MPG123_QUIET | MPG123_IGNORE_INFOFRAME | MPG123_NO_READAHEAD |
-                     MPG123_FORCE_FLOAT,
+                 MPG123_QUIET | MPG123_IGNORE_INFOFRAME | MPG123_NO_READAHEAD | MPG123_FORCE_FLOAT,
                  0.0);
     mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
     if (detail == Detail::Quick) {
-        downSample = 1;
         mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_MONO_MIX, 0.0);
-        mpg123_param(handle, MPG123_DOWN_SAMPLE, downSample, 0.0);
+        // libmpg123 puts out no rate below 8 kHz.
+        if (sampleRate >= 2 * LowestRate) {
+            downSample = 1;
+            mpg123_param(handle, MPG123_DOWN_SAMPLE, downSample, 0.0);
+        }
     }
     Restart();
 }

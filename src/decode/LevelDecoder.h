@@ -20,7 +20,7 @@ public:
     // lie at less cost. Exact measures every sample of every channel and keeps the louder.
     enum class Detail { Quick, Exact };
 
-    explicit LevelDecoder(Detail detail);
+    LevelDecoder(Detail detail, std::int32_t sampleRate);
     ~LevelDecoder();
     LevelDecoder(const LevelDecoder&) = delete;
     LevelDecoder& operator=(const LevelDecoder&) = delete;

@@ -53,7 +53,7 @@ struct Stream {
 // Returns the samples of all the frames walked.
 std::int64_t Measure(SourceFile& source, const Stream& stream, const std::vector<Span>& spans,
                      LevelDecoder::Detail detail, QuietStretches& stretches) {
-    LevelDecoder decoder(detail);
+    LevelDecoder decoder(detail, stream.rate);
     FrameWalker walk(source, stream.firstFrame, stream.audioEnd);
     std::deque<AudioFrame> recent;
     auto span = spans.begin();
@@ -61,11 +61,10 @@ std::int64_t Measure(SourceFile& source, const Stream& stream, const std::vector
     std::int64_t position = 0;
     LevelDecoder::Powers powers{};
     for (auto frame = NextAudioFrame(walk); frame; frame = NextAudioFrame(walk)) {
-        const std::int64_t samples =
-            frame->sampleRate == stream.rate
-                ? frame->samples
-                : std::llround(static_cast<double>(frame->samples) * stream.rate /
-                               frame->sampleRate);
+        const std::int64_t samples = frame->sampleRate == stream.rate
+                                         ? frame->samples
+                                         : std::llround(static_cast<double>(frame->samples) *
+                                                        stream.rate / frame->sampleRate);
         const std::int64_t next = position + samples;
         while (span != spans.end() && span->end <= position)
             ++span;
@@ -85,10 +84,9 @@ std::int64_t Measure(SourceFile& source, const Stream& stream, const std::vector
                                 static_cast<std::size_t>(lead->length), lead->samples, powers);
         }
         live = wanted;
-        if (wanted && decoder.Measure(source.Bytes(frame->offset,
-                                                   static_cast<std::size_t>(frame->length)),
-                                      static_cast<std::size_t>(frame->length), frame->samples,
-                                      powers)) {
+        if (wanted &&
+            decoder.Measure(source.Bytes(frame->offset, static_cast<std::size_t>(frame->length)),
+                            static_cast<std::size_t>(frame->length), frame->samples, powers)) {
             for (int i = 0; i < LevelDecoder::BlocksPerFrame; ++i) {
                 const std::int64_t begin = position + samples * i / LevelDecoder::BlocksPerFrame;
                 const std::int64_t end =
@@ -148,10 +146,10 @@ SilenceScan FindSilences(const std::string& fileName, CutPoint start, std::optio
     scan.startSample = std::max<std::int64_t>(start.ToSample(stream.rate), 0);
     const std::int64_t askedEnd = end ? end->ToSample(stream.rate) : Unbounded;
     if (askedEnd <= scan.startSample)
-        throw SilenceSearchRefused(SilenceSearchRefused::Why::Range,
-                                   "the range is empty: it ends at sample " +
-                                       std::to_string(askedEnd) + ", not after its start at sample " +
-                                       std::to_string(scan.startSample));
+        throw SilenceSearchRefused(
+            SilenceSearchRefused::Why::Range,
+            "the range is empty: it ends at sample " + std::to_string(askedEnd) +
+                ", not after its start at sample " + std::to_string(scan.startSample));
     const std::int64_t from = scan.startSample + offset;
     const std::int64_t to = std::min(askedEnd, Unbounded) + offset;
     const std::int64_t minSamples = std::max<std::int64_t>(options.minMs, 0) * stream.rate / 1000;
@@ -169,7 +167,8 @@ SilenceScan FindSilences(const std::string& fileName, CutPoint start, std::optio
     const std::vector<QuietStretch> candidates =
         quick.Finish(audioEnd, std::max<std::int64_t>(minSamples - stream.samplesPerFrame, 1));
     QuietStretches exact(Power(options.thresholdDb), from, std::min(to, audioEnd));
-    Measure(source, stream, Widen(candidates, stream.samplesPerFrame), LevelDecoder::Detail::Exact, exact);
+    Measure(source, stream, Widen(candidates, stream.samplesPerFrame), LevelDecoder::Detail::Exact,
+            exact);
     for (const QuietStretch& stretch : exact.Finish(audioEnd, minSamples))
         scan.pauses.push_back(
             {stretch.start - offset, stretch.end - offset, Decibels(stretch.meanPower)});
