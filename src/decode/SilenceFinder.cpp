@@ -133,7 +133,8 @@ SilenceScan FindSilences(const std::string& fileName, CutPoint start, std::optio
         FrameWalker walk(source, stream.firstFrame, stream.audioEnd);
         const std::optional<AudioFrame> first = NextAudioFrame(walk);
         if (!first)
-            throw SilenceSearchRefused(SilenceSearchRefused::Why::NotMp3, "no audio frame");
+            throw SilenceSearchRefused(SilenceSearchRefused::Why::NotMp3,
+                                       "not an MP3 file: it holds no audio frame");
         stream.rate = first->sampleRate;
         stream.samplesPerFrame = first->samples;
     }
