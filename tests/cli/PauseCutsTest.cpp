@@ -1,0 +1,90 @@
+#include "cli/PauseCuts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using snipora::Pause;
+using Places = std::vector<std::int64_t>;
+
+TEST(PauseCuts, CuttingPlaceRunsFromThePauseStartToItsEnd) {
+    const Pause pause{1000, 1300, -60.0};
+    const std::pair<double, std::int64_t> cases[] = {{0.0, 1000},  {0.5, 1150},  {1.0, 1300},
+                                                     {0.25, 1075}, {-1.0, 1000}, {2.0, 1300}};
+    for (const auto& [position, place] : cases)
+        EXPECT_EQ(CuttingPlace(pause, position), place) << position;
+}
+
+TEST(PauseCuts, LongestPausesWinWithinTheCountAndMinimumPieceLength) {
+    // Two pauses touch the range's ends; C is the longest, then A, then B.
+    const std::vector<Pause> pauses = {
+        {0, 50, -70}, {100, 200, -70}, {400, 450, -70}, {700, 900, -70}, {950, 1000, -70}};
+    struct Case {
+        const char* what;
+        std::int64_t start, end;
+        PauseCutChoice choice;
+        Places cuts;
+    };
+    const Case cases[] = {
+        {"every pause inside the range", 0, 1000, {}, {150, 425, 800}},
+        {"two pieces: the longest pause", 0, 1000, {0.5, 2, 0}, {800}},
+        {"three pieces: the two longest", 0, 1000, {0.5, 3, 0}, {150, 800}},
+        {"one piece", 0, 1000, {0.5, 1, 0}, {}},
+        {"more pieces than pauses", 0, 1000, {0.5, 9, 0}, {150, 425, 800}},
+        {"at the start of each pause", 0, 1000, {0.0, {}, 0}, {100, 400, 700}},
+        {"at the end of each pause", 0, 1000, {1.0, {}, 0}, {200, 450, 900}},
+        {"pieces of at least 200", 0, 1000, {0.5, {}, 200}, {425, 800}},
+        {"pieces of at least 300", 0, 1000, {0.5, {}, 300}, {425}},
+        {"a shorter range", 300, 1000, {}, {425, 800}},
+        {"a range inside a pause", 120, 180, {}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChoosePauseCuts(pauses, c.start, c.end, c.choice), c.cuts) << c.what;
+}
+
+TEST(PauseCuts, SplitPointsMoveToTheNearestPauseWithinTheWindow) {
+    const std::vector<Pause> pauses = {{1000, 1200, -70}, {3000, 3400, -70}, {3600, 3800, -70}};
+    struct Case {
+        const char* what;
+        Places points;
+        std::int64_t window;
+        double position;
+        Places moved;
+    };
+    const Case cases[] = {
+        {"to the middle", {1050}, 100, 0.5, {1100}},
+        {"to the start", {1050}, 100, 0.0, {1000}},
+        {"none within the window", {1300}, 100, 0.5, {1300}},
+        {"the window's edge counts", {1300}, 200, 0.5, {1100}},
+        {"the nearer of two", {3500}, 300, 0.5, {3700}},
+        {"the earlier of two as near", {3450}, 500, 0.5, {3200}},
+        {"each its own pause", {3100, 3500}, 500, 0.5, {3200, 3700}},
+        {"never two at one place", {3150, 3250}, 500, 0.5, {3200, 3700}},
+        {"never past a neighbour", {3190, 3210}, 50, 0.5, {3200, 3210}},
+        {"every point", {900, 2000, 3750}, 200, 0.5, {1100, 2000, 3700}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SnapToPauses(c.points, pauses, c.window, c.position), c.moved) << c.what;
+    EXPECT_EQ(SnapToPauses({500, 900}, {}, 1000, 0.5), (Places{500, 900}));
+}
+
+TEST(PauseCuts, TrimmingDropsThePausesAPieceBeginsOrEndsIn) {
+    const std::vector<Pause> pauses = {{0, 100, -70}, {500, 600, -70}, {900, 1000, -70}};
+    struct Case {
+        Piece piece;
+        std::optional<std::pair<std::int64_t, std::int64_t>> trimmed;
+    };
+    const Case cases[] = {
+        {{0, 1000}, {{100, 900}}},  {{50, 550}, {{100, 500}}},  {{200, 400}, {{200, 400}}},
+        {{600, 900}, {{600, 900}}}, {{500, 600}, std::nullopt}, {{520, 580}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Piece> trimmed = TrimSilence(c.piece, pauses);
+        ASSERT_EQ(trimmed.has_value(), c.trimmed.has_value()) << c.piece.start;
+        if (trimmed) {
+            EXPECT_EQ(std::make_pair(trimmed->start, trimmed->end), *c.trimmed) << c.piece.start;
+        }
+    }
+}
+
+} // namespace
