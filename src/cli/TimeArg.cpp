@@ -74,12 +74,16 @@ std::int64_t ParseClockTime(std::string_view text) {
 
 } // namespace
 
-std::int32_t ParseTimeArg(std::string_view text) {
+std::int64_t ParseTimeMs(std::string_view text) {
     if (text.find_first_of(":.") != std::string_view::npos)
-        return InRange(ParseClockTime(text), text);
+        return ParseClockTime(text);
     const std::optional<std::int64_t> ms =
         text.starts_with('+') ? std::nullopt : snipora::ReadInteger(text);
     if (!ms)
         NotATime(text);
-    return InRange(*ms, text);
+    return *ms;
+}
+
+std::int32_t ParseTimeArg(std::string_view text) {
+    return InRange(ParseTimeMs(text), text);
 }

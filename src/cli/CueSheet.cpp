@@ -1,0 +1,145 @@
+#include "cli/CueSheet.h"
+
+#include "base/AnsiCodePage.h"
+
+#include <libcue.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace snipora {
+namespace {
+
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        const auto second = static_cast<unsigned char>(length > 1 ? text[i + 1] : 0);
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string AsUtf8(std::string_view bytes, int codePage) {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    if (IsUtf8(bytes))
+        return std::string(bytes);
+    AnsiCodePage::ScopedSelection selection(codePage ? codePage : AnsiCodePage::Number());
+    return AnsiCodePage::ToUtf8(bytes);
+}
+
+// libcue writes its parser's complaints, with wrong line numbers, to standard error; the
+// caller gets ours instead.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved(::dup(2)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0)
+            ::dup2(null, 2);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved >= 0) {
+            ::dup2(saved, 2);
+            ::close(saved);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved;
+};
+
+struct CdDeleter {
+    void operator()(Cd* cd) const { cd_delete(cd); }
+};
+
+std::string Text(const char* text) {
+    return text ? text : "";
+}
+
+CueTexts TextsOf(Cdtext* cdtext, Rem* rem) {
+    CueTexts texts;
+    if (cdtext) {
+        texts.title = Text(cdtext_get(PTI_TITLE, cdtext));
+        texts.performer = Text(cdtext_get(PTI_PERFORMER, cdtext));
+        texts.songwriter = Text(cdtext_get(PTI_SONGWRITER, cdtext));
+    }
+    if (rem)
+        texts.date = Text(rem_get(REM_DATE, rem));
+    return texts;
+}
+
+} // namespace
+
+CueSheet ReadCueSheet(std::string_view bytes, int codePage) {
+    if (bytes.find('\0') != std::string_view::npos)
+        throw CueSheetError(0, "it holds NUL bytes; it is no cue sheet");
+    const std::string utf8 = AsUtf8(bytes, codePage);
+    const CueScan scan = ScanCueSheet(utf8);
+    std::unique_ptr<Cd, CdDeleter> cd;
+    {
+        QuietStandardError quiet;
+        cd.reset(cue_parse_string(utf8.c_str()));
+    }
+    if (!cd || cd_get_ntrack(cd.get()) != static_cast<int>(scan.tracks.size()))
+        throw CueSheetError(0, "libcue cannot read it");
+
+    CueSheet sheet;
+    sheet.fileName = scan.fileName;
+    sheet.disc = TextsOf(cd_get_cdtext(cd.get()), cd_get_rem(cd.get()));
+    sheet.disc.genre = scan.genre;
+    for (int i = 0; i < cd_get_ntrack(cd.get()); ++i) {
+        const Track* track = cd_get_track(cd.get(), i + 1);
+        const CueScan::Track& scanned = scan.tracks[static_cast<std::size_t>(i)];
+        CueTrack& piece = sheet.tracks.emplace_back();
+        piece.number = scanned.number;
+        piece.line = scanned.start.line;
+        piece.startFrames = track_get_index(track, 1);
+        const long pregap = track_get_index(track, 0);
+        if (pregap >= 0)
+            piece.pregapFrames = pregap;
+        if (piece.startFrames != scanned.start.frames ||
+            piece.pregapFrames.has_value() != scanned.pregap.has_value())
+            throw CueSheetError(scanned.line, "libcue reads this track differently");
+        piece.texts = TextsOf(track_get_cdtext(track), track_get_rem(const_cast<Track*>(track)));
+        piece.texts.genre = scanned.genre;
+    }
+    return sheet;
+}
+
+CueSheet ReadCueSheetFile(const std::string& path, int codePage) {
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(file), {});
+    if (!file.is_open() || file.bad())
+        throw CueSheetError(0, "cannot read " + path + ": " + std::strerror(errno));
+    return ReadCueSheet(bytes, codePage);
+}
+
+std::int64_t CdFramesToSamples(std::int64_t frames, std::int32_t rate) {
+    return (frames * rate * 2 + 75) / 150;
+}
+
+} // namespace snipora
