@@ -56,7 +56,8 @@ bool ReplacementSet::KeepExisting(Member& member, FileFailure& failure) {
     member.resolved = ResolveLinks(member.target);
     struct stat st {};
     member.existed = ::lstat(member.resolved.c_str(), &st) == 0;
-    if (!member.existed)
+    // The replacement writer refuses anything but a regular file, with its own reason.
+    if (!member.existed || !S_ISREG(st.st_mode))
         return true;
     for (;;) {
         std::string kept = KeepName(member.resolved);
@@ -113,16 +114,14 @@ void ReplacementSet::Undo() {
     for (Member& member : members) {
         if (!member.committed)
             continue;
-        if (member.existed) {
-            // Where the old file cannot take its name back, its second name is all that is
-            // left of it: that one stays.
-            if (::rename(member.kept.c_str(), member.resolved.c_str()) != 0)
-                member.stranded = true;
-            else
-                member.kept.clear();
-        } else {
+        if (!member.existed)
             ::unlink(member.resolved.c_str());
-        }
+        // Where the old file cannot take its name back, its second name is all that is left
+        // of it: that one stays.
+        else if (::rename(member.kept.c_str(), member.resolved.c_str()) != 0)
+            member.stranded = true;
+        else
+            member.kept.clear();
         member.committed = false;
     }
 }

@@ -9,8 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace snipora {
@@ -131,10 +129,23 @@ CueSheet ReadCueSheet(std::string_view bytes, int codePage) {
 }
 
 CueSheet ReadCueSheetFile(const std::string& path, int codePage) {
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(file), {});
-    if (!file.is_open() || file.bad())
-        throw CueSheetError(0, "cannot read " + path + ": " + std::strerror(errno));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string bytes;
+    int error = fd < 0 ? errno : 0;
+    char buffer[65536];
+    for (ssize_t got; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = errno;
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (error != 0)
+        throw CueSheetError(0, "cannot read " + path + ": " + std::strerror(error));
     return ReadCueSheet(bytes, codePage);
 }
 
