@@ -1,10 +1,12 @@
 #include "cli/CueSheet.h"
 
 #include "base/AnsiCodePage.h"
+#include "base/AsciiText.h"
 
 #include <libcue.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,6 +72,21 @@ private:
     int saved;
 };
 
+// Cue sheets are a few kilobytes; anything far larger is some other file given by mistake.
+constexpr std::size_t MaxCueSheetBytes = 1 << 20;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd(fd) {}
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    const int fd;
+};
+
 struct CdDeleter {
     void operator()(Cd* cd) const { cd_delete(cd); }
 };
@@ -129,24 +146,49 @@ CueSheet ReadCueSheet(std::string_view bytes, int codePage) {
 }
 
 CueSheet ReadCueSheetFile(const std::string& path, int codePage) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO given as the cue sheet is refused instead of waited on.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0)
+        throw CueSheetError(0, "cannot read " + path + ": " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        throw CueSheetError(0, path + " is not a regular file");
     std::string bytes;
-    int error = fd < 0 ? errno : 0;
     char buffer[65536];
-    for (ssize_t got; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    for (ssize_t got; (got = ::read(file.fd, buffer, sizeof buffer)) != 0;) {
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            error = errno;
-            break;
-        }
+        if (got < 0)
+            throw CueSheetError(0, "cannot read " + path + ": " + std::strerror(errno));
         bytes.append(buffer, static_cast<std::size_t>(got));
+        if (bytes.size() > MaxCueSheetBytes)
+            throw CueSheetError(0, path + " is too large for a cue sheet");
     }
-    if (fd >= 0)
-        ::close(fd);
-    if (error != 0)
-        throw CueSheetError(0, "cannot read " + path + ": " + std::strerror(error));
     return ReadCueSheet(bytes, codePage);
+}
+
+bool CueNamesFile(const CueSheet& sheet, const std::string& inputPath) {
+    const std::size_t cueSlash = sheet.fileName.find_last_of("/\\");
+    const std::size_t inputSlash = inputPath.rfind('/');
+    return EqualIgnoringAsciiCase(
+        cueSlash == std::string::npos ? sheet.fileName : sheet.fileName.substr(cueSlash + 1),
+        inputSlash == std::string::npos ? inputPath : inputPath.substr(inputSlash + 1));
+}
+
+std::string CueBeside(const std::string& inputPath) {
+    const std::size_t slash = inputPath.rfind('/');
+    const std::size_t dot = inputPath.rfind('.');
+    const std::string stem =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)
+            ? inputPath.substr(0, dot)
+            : inputPath;
+    for (const std::string& candidate :
+         {stem + ".cue", stem + ".CUE", inputPath + ".cue", inputPath + ".CUE"}) {
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return candidate;
+    }
+    return {};
 }
 
 std::int64_t CdFramesToSamples(std::int64_t frames, std::int32_t rate) {

@@ -39,8 +39,16 @@ struct CueSheet {
 // (0: the code page in force, see AnsiCodePage). A UTF-8 byte order mark is dropped. Throws
 // CueSheetError, with the line where one is known, for a sheet that cannot be used.
 CueSheet ReadCueSheet(std::string_view bytes, int codePage);
-// The same for a file; a file that cannot be read throws CueSheetError too.
+// The same for a file; a file that cannot be read, is no regular file or is far larger than a
+// cue sheet throws CueSheetError too.
 CueSheet ReadCueSheetFile(const std::string& path, int codePage);
+
+// True when the sheet's FILE line names the input: the same file name, folders and the case of
+// ASCII letters aside (sheets made on Windows write "C:\\Music\\SET.MP3").
+bool CueNamesFile(const CueSheet& sheet, const std::string& inputPath);
+// The cue sheet beside an input "set.mp3": "set.cue", else "set.mp3.cue" (either ending also
+// in capitals); empty when there is none.
+std::string CueBeside(const std::string& inputPath);
 
 // The first sample of CD frame `frames` at `rate` samples a second. Exact at rates that are
 // multiples of 75 (44100, 48000, 22050, 11025, ...); elsewhere (32000, 16000, 8000) the nearest

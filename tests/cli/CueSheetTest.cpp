@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 using snipora::CdFramesToSamples;
@@ -170,6 +172,47 @@ TEST(CdFramesToSamples, IsExactAtRatesThatAreMultiplesOf75AndRoundsElsewhere) {
     };
     for (const FramesCase& c : cases)
         EXPECT_EQ(CdFramesToSamples(c.frames, c.rate), c.samples) << c.frames << " @ " << c.rate;
+}
+
+TEST(CueSheet, RefusesAFileThatIsNoCueSheetWithoutWaitingOnIt) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "fifo.cue").c_str(), 0600), 0);
+    const std::string big = WriteFile(folder / "big.cue", std::string(2 << 20, ' '));
+    for (const std::string& path : {folder / "fifo.cue", std::string("/dev/zero"), big})
+        EXPECT_THROW(snipora::ReadCueSheetFile(path, 1252), CueSheetError) << path;
+}
+
+TEST(CueSheet, TellsWhetherItsFileLineNamesTheInput) {
+    struct Case {
+        const char* fileLine;
+        const char* input;
+        bool names;
+    };
+    const Case cases[] = {
+        {"set.mp3", "/music/set.mp3", true},
+        {"SET.MP3", "set.mp3", true},
+        {"C:\\Music\\Set.mp3", "/music/set.mp3", true},
+        {"rips/set.mp3", "set.mp3", true},
+        {"set.wav", "/music/set.mp3", false},
+        {"other.mp3", "/music/set.mp3", false},
+        {"", "set.mp3", false},
+    };
+    for (const Case& c : cases) {
+        CueSheet sheet;
+        sheet.fileName = c.fileLine;
+        EXPECT_EQ(snipora::CueNamesFile(sheet, c.input), c.names) << c.fileLine;
+    }
+}
+
+TEST(CueSheet, IsFoundBesideItsInput) {
+    TempFolder folder;
+    EXPECT_EQ(snipora::CueBeside(folder / "set.mp3"), "");
+    WriteFile(folder / "set.mp3.CUE", "");
+    EXPECT_EQ(snipora::CueBeside(folder / "set.mp3"), folder / "set.mp3.CUE");
+    WriteFile(folder / "set.cue", "");
+    EXPECT_EQ(snipora::CueBeside(folder / "set.mp3"), folder / "set.cue");
+    ASSERT_EQ(::mkdir((folder / "dir.cue").c_str(), 0755), 0);
+    EXPECT_EQ(snipora::CueBeside(folder / "dir.mp3"), "");
 }
 
 } // namespace
