@@ -9,6 +9,7 @@
 #include <taglib/textidentificationframe.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,10 @@ void Replace(TagLib::ID3v2::Tag& tag, const char* id, const std::string& text) {
 }
 
 void Apply(TagLib::ID3v2::Tag& tag, const PieceTags& tags, TrackNumber track) {
+    // The length, the seek tables and the next tag's offset describe the source's whole audio
+    // stream; in a piece they would be false, and players trust them for length and seeking.
+    for (const char* wholeStream : {"TLEN", "MLLT", "ASPI", "SEEK"})
+        tag.removeFrames(wholeStream);
     Replace(tag, "TIT2", tags.title);
     Replace(tag, "TPE1", tags.performer);
     Replace(tag, "TCOM", tags.songwriter);
@@ -102,6 +107,9 @@ std::vector<std::uint8_t> ReadLeadingId3v2(const std::string& path) {
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.fd < 0)
         throw ReadError(errno, path);
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0)
+        throw ReadError(errno, path);
     std::vector<std::uint8_t> tag(10);
     if (!ReadAll(file.fd, tag.data(), tag.size(), path))
         return {};
@@ -112,7 +120,11 @@ std::vector<std::uint8_t> ReadLeadingId3v2(const std::string& path) {
     const std::size_t size = (std::size_t{tag[6]} << 21) | (std::size_t{tag[7]} << 14) |
                              (std::size_t{tag[8]} << 7) | tag[9];
     const bool footer = (tag[5] & 0x10) != 0;
-    tag.resize(10 + size + (footer ? 10 : 0));
+    const std::size_t whole = 10 + size + (footer ? 10 : 0);
+    // Up to 256 MB by its header: a broken or hostile file must not make us allocate that.
+    if (S_ISREG(st.st_mode) && whole > static_cast<std::size_t>(st.st_size))
+        return {};
+    tag.resize(whole);
     if (!ReadAll(file.fd, tag.data() + 10, tag.size() - 10, path))
         return {};
     return tag;

@@ -52,6 +52,9 @@ Bytes SourceTag(TagLib::ID3v2::Version version) {
     own->setOwner("org.example");
     own->setData(TagLib::ByteVector("\x00\x01\x02\xFF", 4));
     tag.addFrame(own.release());
+    auto length = std::make_unique<TagLib::ID3v2::TextIdentificationFrame>("TLEN");
+    length->setText("480000");
+    tag.addFrame(length.release());
     const TagLib::ByteVector rendered = tag.render(version);
     return Bytes(rendered.begin(), rendered.end());
 }
@@ -99,6 +102,8 @@ TEST(RenderId3v2, ReplacesTheGivenTextsAndKeepsEveryOtherFrame) {
         EXPECT_EQ(FrameText(*tag, "TRCK"), "2/12");
         EXPECT_EQ(FrameText(*tag, "TCOM"), "Composer");
         EXPECT_EQ(tag->frameListMap()["TIT2"].size(), 1u);
+        // The whole mix's length would be a false length for a piece.
+        EXPECT_TRUE(tag->frameListMap()["TLEN"].isEmpty());
 
         const auto pictures = tag->frameListMap()["APIC"];
         ASSERT_EQ(pictures.size(), 1u);
@@ -125,6 +130,17 @@ TEST(RenderId3v2, KeepsTheSourceTextsThatAreNotGiven) {
     EXPECT_EQ(file.ID3v2Tag()->artist().to8Bit(true), "Old Artist");
     EXPECT_EQ(file.ID3v2Tag()->album().to8Bit(true), "Old Album");
     EXPECT_TRUE(file.ID3v2Tag()->frameListMap()["TRCK"].isEmpty());
+}
+
+TEST(RenderId3v2, GivesATagOfItsOwnWhenTheSourceTagIsBroken) {
+    const Bytes broken = Text(std::string("ID3\x04\x00\x00\x00\x00\x00\x20", 10)) + Bytes(32, 0xFF);
+    const Bytes tagBytes = RenderId3v2(broken, CueTags, {1, 1}, Id3v2Version::V4);
+    TempFolder folder;
+    const std::string path = WriteFile(folder / "piece.mp3", tagBytes + AudioFrames());
+    TagLib::MPEG::File file(path.c_str(), false);
+    ASSERT_NE(file.ID3v2Tag(), nullptr);
+    EXPECT_EQ(file.ID3v2Tag()->title().to8Bit(true), CueTags.title);
+    EXPECT_EQ(FrameText(*file.ID3v2Tag(), "TRCK"), "1/1");
 }
 
 std::string OutputOf(const std::string& command) {
@@ -180,6 +196,7 @@ TEST(ReadLeadingId3v2, TakesTheWholeTagOrNothing) {
         {"empty", {}, 0},
         {"0xFF bytes", Bytes(64, 0xFF), 0},
         {"cut short", Bytes(tag.begin(), tag.begin() + 40), 0},
+        {"larger than the file", Text(std::string("ID3\x04\x00\x00\x7F\x7F\x7F\x7F", 10)), 0},
         {"size not syncsafe", Text(std::string("ID3\x04\x00\x00\x00\x00\x80\x00", 10)), 0},
     };
     for (const Case& c : cases) {
