@@ -147,4 +147,18 @@ std::vector<std::string> PiecePaths(const NameTemplate& name, const std::vector<
     return paths;
 }
 
+void RefuseNamesSharedByInputs(const std::vector<std::string>& inputs,
+                               const std::vector<std::vector<std::string>>& paths) {
+    std::map<std::string, std::size_t> owner;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        for (const std::string& path : paths[i]) {
+            const auto [earlier, isNew] = owner.emplace(path, i);
+            if (!isNew && earlier->second != i)
+                throw UsageError(Quoted(path) + " would be written for both " +
+                                 Quoted(inputs[earlier->second]) + " and " + Quoted(inputs[i]) +
+                                 "; give a --name with {stem}");
+        }
+    }
+}
+
 } // namespace snipora

@@ -146,4 +146,15 @@ TEST(PiecePaths, CountsADanglingLinkAsTaken) {
                  UsageError);
 }
 
+TEST(RefuseNamesSharedByInputs, RefusesAPathTwoInputsWouldWrite) {
+    const std::vector<std::string> inputs = {"a/set.mp3", "b/set.mp3"};
+    EXPECT_NO_THROW(snipora::RefuseNamesSharedByInputs(
+        inputs, {{"out/a 1.mp3", "out/a 2.mp3"}, {"out/b 1.mp3"}}));
+    EXPECT_NE(
+        Refusal([&] {
+            snipora::RefuseNamesSharedByInputs(inputs, {{"out/1.mp3", "out/2.mp3"}, {"out/2.mp3"}});
+        }).find("\"out/2.mp3\" would be written for both \"a/set.mp3\" and \"b/set.mp3\""),
+        std::string::npos);
+}
+
 } // namespace
