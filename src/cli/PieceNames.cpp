@@ -121,6 +121,7 @@ std::vector<std::string> PiecePaths(const NameTemplate& name, const std::vector<
     struct stat input {};
     const bool inputKnown = ::stat(inputPath.c_str(), &input) == 0;
     std::map<std::string, std::size_t> taken;
+    std::map<std::pair<dev_t, ino_t>, std::size_t> files;
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const std::string fileName = name.Fill(i + 1, pieces.size(), pieces[i].tags, stem);
@@ -137,10 +138,19 @@ std::vector<std::string> PiecePaths(const NameTemplate& name, const std::vector<
         struct stat existing {};
         if (::lstat(path.c_str(), &existing) == 0) {
             struct stat target {};
-            if (inputKnown && ::stat(path.c_str(), &target) == 0 && SameFile(target, input))
+            const bool resolves = ::stat(path.c_str(), &target) == 0;
+            if (resolves && inputKnown && SameFile(target, input))
                 throw UsageError(piece + " would replace the input " + Quoted(path));
             if (!replaceExisting)
                 throw UsageError(Quoted(path) + " already exists (" + piece + ")");
+            // Two names linked to one file: the second piece would overwrite the first.
+            if (resolves) {
+                const auto [other, fresh] =
+                    files.emplace(std::pair(target.st_dev, target.st_ino), i + 1);
+                if (!fresh)
+                    throw UsageError(Quoted(path) + " is the same file as the name of piece " +
+                                     std::to_string(other->second) + " (" + piece + ")");
+            }
         }
         paths.push_back(path);
     }

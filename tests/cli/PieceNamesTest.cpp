@@ -138,6 +138,17 @@ TEST(PiecePaths, RefusesNamesThatCollideExistOrAreTooLong) {
               1u);
 }
 
+TEST(PiecePaths, RefusesTwoNamesThatLeadToOneFile) {
+    TempFolder folder;
+    const std::string input = WriteFile(folder / "set.mp3", "x");
+    WriteFile(folder / "1.mp3", "old");
+    ASSERT_EQ(::symlink("1.mp3", (folder / "2.mp3").c_str()), 0);
+    EXPECT_NE(Refusal([&] {
+                  snipora::PiecePaths(NameTemplate("{n}"), Titled({"", ""}), input, "", true);
+              }).find("is the same file as the name of piece 1 (piece 2)"),
+              std::string::npos);
+}
+
 TEST(PiecePaths, CountsADanglingLinkAsTaken) {
     TempFolder folder;
     const std::string input = WriteFile(folder / "set.mp3", "x");
