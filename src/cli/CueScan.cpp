@@ -118,6 +118,10 @@ CueScan ScanCueSheet(std::string_view utf8) {
             const auto number = words.size() >= 2 ? SmallNumber(words[1], 99) : std::nullopt;
             if (!number || *number == 0)
                 throw CueSheetError(lineNumber, "a track number must be 1 to 99");
+            // libcue gives up on any other TRACK line without saying where.
+            if (words.size() != 3 || !Is(words[2], "AUDIO"))
+                throw CueSheetError(lineNumber, "give a track as \"TRACK nn AUDIO\": only audio "
+                                                "tracks hold sound to cut");
             if (!scan.tracks.empty() && *number <= scan.tracks.back().number)
                 throw CueSheetError(lineNumber, "track " + std::to_string(*number) +
                                                     " follows track " +

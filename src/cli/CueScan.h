@@ -41,8 +41,8 @@ struct CueScan {
 };
 
 // Throws CueSheetError for a sheet with no track, a TRACK before FILE, a second FILE, track
-// numbers that do not rise, a track without INDEX 01, an INDEX 00 after INDEX 01, an INDEX
-// outside a track, a malformed time or an unclosed quote.
+// numbers that do not rise, a track that is not "TRACK nn AUDIO", a track without INDEX 01, an
+// INDEX 00 after INDEX 01, an INDEX outside a track, a malformed time or an unclosed quote.
 CueScan ScanCueSheet(std::string_view utf8);
 
 // "mm:ss:ff" in CD frames; nothing unless seconds < 60 and frames < 75.

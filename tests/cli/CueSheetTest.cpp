@@ -121,8 +121,11 @@ TEST(CueSheet, RefusesAFaultySheetNamingTheLine) {
         {"only a FILE", "FILE \"a.mp3\" MP3\n", 0, "no TRACK"},
         {"0xFF bytes", std::string(64, '\xFF'), 0, "no TRACK"},
         {"NUL bytes", std::string("FILE \"a\0.mp3\" MP3\n", 18) + "TRACK 01 AUDIO\n", 0, "NUL"},
-        {"a track type libcue does not know", head + "TRACK 02 BOGUS\nINDEX 01 00:01:00\n", 0,
-         "libcue cannot read it"},
+        {"a track type libcue does not know", head + "TRACK 02 BOGUS\nINDEX 01 00:01:00\n", 4,
+         "TRACK nn AUDIO"},
+        {"a data track", head + "TRACK 02 MODE1/2352\nINDEX 01 00:01:00\n", 4, "only audio"},
+        {"a word too many", head + "TRACK 02 AUDIO AUDIO\nINDEX 01 00:01:00\n", 4,
+         "TRACK nn AUDIO"},
         {"a TITLE without text", head + "TRACK 02 AUDIO\nTITLE\nINDEX 01 00:01:00\n", 4,
          "libcue reads this track differently"},
     };
