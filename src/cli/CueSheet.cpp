@@ -138,7 +138,7 @@ CueSheet ReadCueSheet(std::string_view bytes, int codePage) {
             piece.pregapFrames = pregap;
         if (piece.startFrames != scanned.start.frames ||
             piece.pregapFrames.has_value() != scanned.pregap.has_value())
-            throw CueSheetError(scanned.line, "libcue reads this track differently");
+            throw CueSheetError(scanned.line, "libcue cannot read this track; check its lines");
         piece.texts = TextsOf(track_get_cdtext(track), track_get_rem(const_cast<Track*>(track)));
         piece.texts.genre = scanned.genre;
     }

@@ -127,7 +127,7 @@ TEST(CueSheet, RefusesAFaultySheetNamingTheLine) {
         {"a word too many", head + "TRACK 02 AUDIO AUDIO\nINDEX 01 00:01:00\n", 4,
          "TRACK nn AUDIO"},
         {"a TITLE without text", head + "TRACK 02 AUDIO\nTITLE\nINDEX 01 00:01:00\n", 4,
-         "libcue reads this track differently"},
+         "libcue cannot read this track"},
     };
     for (const BadSheet& c : cases) {
         try {

@@ -122,11 +122,11 @@ TEST(RenderId3v2, ReplacesTheGivenTextsAndKeepsEveryOtherFrame) {
 TEST(RenderId3v2, KeepsTheSourceTextsThatAreNotGiven) {
     TempFolder folder;
     const Bytes tagBytes =
-        RenderId3v2(SourceTag(TagLib::ID3v2::v4), PieceTags{"Part 1", "", "", "", "", ""}, {},
+        RenderId3v2(SourceTag(TagLib::ID3v2::v4), PieceTags{"Side A", "", "", "", "", ""}, {},
                     Id3v2Version::V4);
     const std::string path = WriteFile(folder / "piece.mp3", tagBytes + AudioFrames());
     TagLib::MPEG::File file(path.c_str(), false);
-    EXPECT_EQ(file.ID3v2Tag()->title().to8Bit(true), "Part 1");
+    EXPECT_EQ(file.ID3v2Tag()->title().to8Bit(true), "Side A");
     EXPECT_EQ(file.ID3v2Tag()->artist().to8Bit(true), "Old Artist");
     EXPECT_EQ(file.ID3v2Tag()->album().to8Bit(true), "Old Album");
     EXPECT_TRUE(file.ID3v2Tag()->frameListMap()["TRCK"].isEmpty());
