@@ -61,4 +61,20 @@ TEST(ParseTimeArg, RejectsWhatIsNoTimeOrLiesDecadesAway) {
         EXPECT_THROW(ParseTimeArg(text), UsageError) << '"' << text << '"';
 }
 
+// Long recordings pass the 32-bit range: a day of audio is 86400000 ms, a month is not.
+TEST(ParseTimeArg, ReadsTheSameFormsPastThe32BitRange) {
+    const std::pair<const char*, std::int64_t> cases[] = {
+        {"62.5", 62500},
+        {"1:02.5", 62500},
+        {"596:31:23.648", 2147483648},
+        {"2147483648", 2147483648},
+        {"1000:00:00", 3600000000},
+        {"-1", -1},
+    };
+    for (const auto& [text, ms] : cases)
+        EXPECT_EQ(ParseTimeArg(text), ms) << text;
+    for (const char* text : {"", "+5", "1:60", "1e3", "0:01:02,5"})
+        EXPECT_THROW(ParseTimeArg(text), UsageError) << '"' << text << '"';
+}
+
 } // namespace
