@@ -6,7 +6,8 @@
 #include <limits>
 #include <set>
 
-using snipora::Pause;
+namespace snipora {
+
 
 std::int64_t CuttingPlace(const Pause& pause, double position) {
     const double share = std::clamp(position, 0.0, 1.0);
@@ -77,3 +78,5 @@ std::optional<Piece> TrimSilence(Piece piece, const std::vector<Pause>& pauses) 
         return std::nullopt;
     return piece;
 }
+
+} // namespace snipora

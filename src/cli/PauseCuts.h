@@ -6,11 +6,13 @@
 #include <optional>
 #include <vector>
 
+namespace snipora {
+
 // Where pieces are cut at pauses. Every position is a sample of the gapless timeline the pauses
 // were found on.
 
 // The sample where a pause is cut: position 0 is its first sample, 1 the first sample after it.
-std::int64_t CuttingPlace(const snipora::Pause& pause, double position);
+std::int64_t CuttingPlace(const Pause& pause, double position);
 
 struct PauseCutChoice {
     double position = 0.5;
@@ -22,7 +24,7 @@ struct PauseCutChoice {
 // win: a pause is cut only when fewer places than pieces - 1 are chosen and no piece would be
 // shorter than minPieceSamples. A pause that touches either end of the range is never cut, as
 // that would make a piece of nothing but silence.
-std::vector<std::int64_t> ChoosePauseCuts(const std::vector<snipora::Pause>& pauses,
+std::vector<std::int64_t> ChoosePauseCuts(const std::vector<Pause>& pauses,
                                           std::int64_t start, std::int64_t end,
                                           const PauseCutChoice& choice);
 
@@ -30,7 +32,7 @@ std::vector<std::int64_t> ChoosePauseCuts(const std::vector<snipora::Pause>& pau
 // or leaves it where it is. A point never moves halfway to its neighbour or beyond, so the
 // points keep their order and no two share a place. points must be in increasing order.
 std::vector<std::int64_t> SnapToPauses(const std::vector<std::int64_t>& points,
-                                       const std::vector<snipora::Pause>& pauses,
+                                       const std::vector<Pause>& pauses,
                                        std::int64_t window, double position);
 
 // The piece from start to end without the pauses it begins or ends in; empty when nothing but
@@ -39,4 +41,6 @@ struct Piece {
     std::int64_t start = 0;
     std::int64_t end = 0;
 };
-std::optional<Piece> TrimSilence(Piece piece, const std::vector<snipora::Pause>& pauses);
+std::optional<Piece> TrimSilence(Piece piece, const std::vector<Pause>& pauses);
+
+} // namespace snipora

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <system_error>
 
+namespace snipora {
+
 namespace {
 
 std::int64_t Ms(std::int64_t samples, std::int32_t rate) {
@@ -32,14 +34,14 @@ std::string Criteria(const SilenceQuery& query) {
 
 } // namespace
 
-std::string SilencesToText(const SilenceQuery& query, const snipora::SilenceScan& scan) {
+std::string SilencesToText(const SilenceQuery& query, const SilenceScan& scan) {
     const std::int32_t rate = scan.sampleRate;
     std::string text = std::to_string(scan.pauses.size()) + " pause(s) " + Criteria(query) +
                        " in " + query.input + " from " + MsToTimeText(Ms(scan.startSample, rate)) +
                        " to " + MsToTimeText(Ms(scan.endSample, rate)) + " (samples " +
                        std::to_string(scan.startSample) + " to " + std::to_string(scan.endSample) +
                        " at " + std::to_string(rate) + " Hz)\n";
-    for (const snipora::Pause& pause : scan.pauses) {
+    for (const Pause& pause : scan.pauses) {
         const std::int64_t start = Ms(pause.startSample, rate);
         const std::int64_t end = Ms(pause.endSample, rate);
         text += MsToTimeText(start) + " - " + MsToTimeText(end) + "  " +
@@ -51,7 +53,7 @@ std::string SilencesToText(const SilenceQuery& query, const snipora::SilenceScan
     return text;
 }
 
-std::string SilencesToJson(const SilenceQuery& query, const snipora::SilenceScan& scan) {
+std::string SilencesToJson(const SilenceQuery& query, const SilenceScan& scan) {
     const std::int32_t rate = scan.sampleRate;
     std::string json =
         "{\"file\":" + JsonString(query.input) + ",\"sample_rate\":" + std::to_string(rate) +
@@ -60,7 +62,7 @@ std::string SilencesToJson(const SilenceQuery& query, const snipora::SilenceScan
         ",\"threshold_db\":" + Decibels(query.options.thresholdDb, "null") +
         ",\"min_silence_ms\":" + std::to_string(query.options.minMs) + ",\"pauses\":[";
     for (std::size_t i = 0; i < scan.pauses.size(); ++i) {
-        const snipora::Pause& pause = scan.pauses[i];
+        const Pause& pause = scan.pauses[i];
         json += std::string(i == 0 ? "" : ",") +
                 "{\"start_ms\":" + std::to_string(Ms(pause.startSample, rate)) +
                 ",\"end_ms\":" + std::to_string(Ms(pause.endSample, rate)) +
@@ -73,19 +75,21 @@ std::string SilencesToJson(const SilenceQuery& query, const snipora::SilenceScan
 
 int ReportSilences(const SilenceQuery& query, std::ostream& out, std::ostream& err) {
     try {
-        const snipora::SilenceScan scan =
-            snipora::FindSilences(query.input, query.start, query.end, query.options);
+        const SilenceScan scan =
+            FindSilences(query.input, query.start, query.end, query.options);
         if (scan.pauses.empty()) {
             err << "snipora-cut: " << query.input << ": no pause " << Criteria(query) << "\n";
             return ExitFailed;
         }
         out << (query.json ? SilencesToJson(query, scan) : SilencesToText(query, scan));
         return ExitOk;
-    } catch (const snipora::SilenceSearchRefused& refused) {
+    } catch (const SilenceSearchRefused& refused) {
         err << "snipora-cut: " << query.input << ": " << refused.what() << "\n";
-        return refused.why == snipora::SilenceSearchRefused::Why::Range ? ExitUsage : ExitFailed;
+        return refused.why == SilenceSearchRefused::Why::Range ? ExitUsage : ExitFailed;
     } catch (const std::system_error& error) {
         err << "snipora-cut: " << error.what() << "\n";
         return ExitIoError;
     }
 }
+
+} // namespace snipora

@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace snipora;
+
 using snipora::Pause;
 using Places = std::vector<std::int64_t>;
 

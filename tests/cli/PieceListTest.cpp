@@ -14,6 +14,8 @@ using snipora::CutPoint;
 using snipora::Piece;
 using snipora::PregapGoes;
 
+using snipora::UsageError;
+
 namespace {
 
 constexpr AudioLength EightSeconds{8 * 44100, 44100};
@@ -43,7 +45,7 @@ void ExpectCoversTheAudio(const std::vector<Piece>& pieces, AudioLength audio) {
 std::string RefusalOf(auto&& call) {
     try {
         call();
-    } catch (const UsageError& error) {
+    } catch (const snipora::UsageError& error) {
         return error.what();
     }
     return "accepted";

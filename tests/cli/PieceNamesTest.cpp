@@ -14,6 +14,8 @@ using snipora::NameTemplate;
 using snipora::Piece;
 using snipora::PieceTags;
 
+using snipora::UsageError;
+
 namespace {
 
 struct FillCase {

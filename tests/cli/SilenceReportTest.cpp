@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace snipora;
+
 using snipora::CutPoint;
 
 TEST(SilenceReport, ShowsEveryPauseInMillisecondsAndSamples) {
