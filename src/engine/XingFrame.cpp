@@ -14,7 +14,6 @@ enum XingFlags : std::uint32_t { HasFrames = 1, HasBytes = 2, HasToc = 4, HasQua
 // From the marker: marker, flags, frames, bytes, TOC, quality, then the extension.
 constexpr std::int32_t ExtensionOffset = 120;
 constexpr std::int32_t ExtensionSize = 36;
-constexpr std::int32_t TagCrcOffset = ExtensionOffset + ExtensionSize - 2;
 
 std::uint32_t Get32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
@@ -134,15 +133,28 @@ std::vector<std::uint8_t> BuildXingFrame(const std::uint8_t header[4], const Xin
     std::memcpy(bytes.data(), head, 4);
     std::uint8_t* marker = bytes.data() + XingMarkerOffset(*frame);
     std::memcpy(marker, tag.constantBitrate ? "Info" : "Xing", 4);
-    Put32(marker + 4, HasFrames | HasBytes | HasToc | HasQuality);
-    Put32(marker + 8, tag.frames.value_or(0));
-    Put32(marker + 12, tag.bytes.value_or(0));
+    // A count left out takes its flag and its four bytes with it; readers find each field
+    // after the ones the flags name.
+    std::uint32_t flags = HasToc | HasQuality;
+    if (tag.frames)
+        flags |= HasFrames;
+    if (tag.bytes)
+        flags |= HasBytes;
+    Put32(marker + 4, flags);
+    std::uint8_t* at = marker + 8;
+    for (const std::optional<std::uint32_t>& count : {tag.frames, tag.bytes}) {
+        if (count) {
+            Put32(at, *count);
+            at += 4;
+        }
+    }
     if (tag.toc)
-        std::memcpy(marker + 16, tag.toc->data(), 100);
-    Put32(marker + 116, tag.quality.value_or(0));
-    WriteExtension(marker + ExtensionOffset, tag.lame.value_or(LameExtension{}));
-    const auto crcEnd = static_cast<std::size_t>(marker + TagCrcOffset - bytes.data());
-    Put16(marker + TagCrcOffset, Crc16(0, bytes.data(), crcEnd));
+        std::memcpy(at, tag.toc->data(), 100);
+    Put32(at + 100, tag.quality.value_or(0));
+    std::uint8_t* extension = at + 104;
+    WriteExtension(extension, tag.lame.value_or(LameExtension{}));
+    std::uint8_t* tagCrc = extension + ExtensionSize - 2;
+    Put16(tagCrc, Crc16(0, bytes.data(), static_cast<std::size_t>(tagCrc - bytes.data())));
     return bytes;
 }
 

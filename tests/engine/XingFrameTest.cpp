@@ -83,6 +83,34 @@ TEST(XingFrame, WritesEveryFieldAndReadsBack) {
     }
 }
 
+// A clip past 4 GiB has a byte count the 32-bit field cannot hold: it is left out, flag and
+// all, and the fields after it still read back.
+TEST(XingFrame, LeavesOutCountsThatAreNotGiven) {
+    const struct {
+        std::optional<std::uint32_t> frames, bytes;
+    } cases[] = {{123456, std::nullopt}, {std::nullopt, 7654321}, {std::nullopt, std::nullopt}};
+    for (const auto& c : cases) {
+        XingTag tag;
+        tag.frames = c.frames;
+        tag.bytes = c.bytes;
+        tag.toc.emplace();
+        (*tag.toc)[99] = 250;
+        tag.quality = 57;
+        tag.lame.emplace();
+        std::memcpy(tag.lame->encoder.data(), "LAME", 4);
+        tag.lame->delay = 576;
+        const auto bytes = BuildXingFrame(Mpeg1At44k.data(), tag);
+        const auto read = ReadXingTag(*ReadFrameHeader(bytes.data()), bytes.data());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->frames, c.frames);
+        EXPECT_EQ(read->bytes, c.bytes);
+        EXPECT_EQ(read->toc, tag.toc);
+        EXPECT_EQ(read->quality, 57u);
+        ASSERT_TRUE(read->lame);
+        EXPECT_EQ(read->lame->delay, 576);
+    }
+}
+
 TEST(XingFrame, TakesTheFirstFrameHeaderRaisingTheBitrateToHoldTheTag) {
     struct Case {
         Header header;
