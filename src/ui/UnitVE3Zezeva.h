@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/FailureText.h"
 #include "i18n/TextMode.h"
 #include "platform/BitBtn.h"
 #include "platform/BmpButton.h"
@@ -137,6 +138,8 @@ public:
     QString Ms_NotSave;
     QString Ms_EmptySelection;
     QString Ms_TextNotInCodePage;
+    // Why a file was not saved or opened, in the window's language.
+    snipora::TFailureTexts Ms_Failures;
 
     // Start-up and lifecycle.
     void FormCreate(QObject* Sender);
