@@ -215,8 +215,7 @@ private slots:
         QVERIFY(SecondsSince(ended) < 1.1);
         const int bar = form.TrackBarPos->value();
         // The last poll may come while the final buffer still sounds, at the very end.
-        QVERIFY2(bar >= 60000 - 1100 && bar <= 60000,
-                 qPrintable(QString::number(bar)));
+        QVERIFY2(bar >= 60000 - 1100 && bar <= 60000, qPrintable(QString::number(bar)));
         QCOMPARE(form.Label1->Caption(), TimeText(bar));
     }
 
@@ -281,6 +280,86 @@ private slots:
         for (long i = 0; i < frames * 2; ++i)
             QVERIFY2(heard[i] == reference.samples[aligned * 2 + i],
                      qPrintable(QStringLiteral("sample %1").arg(i)));
+    }
+
+    // Played to the end of the file, the device is closed: the disk driver's file stops
+    // growing instead of taking silence for as long as the window stays open.
+    void deviceIsLetGoAtTheEnd() {
+        QTemporaryDir spool;
+        const QString heardPath = spool.filePath(QStringLiteral("heard.raw"));
+        TEnvironment driver("SDL_AUDIODRIVER", QStringLiteral("disk"));
+        TEnvironment output("SDL_DISKAUDIOFILE", heardPath);
+        TPlayFixture window;
+        TFrmVE3Zezeva& form = window.form;
+        window.Type(form.RzMaskEdit1, 7, QStringLiteral("59"));
+        window.ClickPlay(Choose(0));
+        QVERIFY(window.Playing());
+        QTRY_VERIFY_WITH_TIMEOUT(window.IdleWithFile(), 4000);
+        QTest::qWait(100);
+        const qint64 bytesAtEnd = QFileInfo(heardPath).size();
+        QTest::qWait(400);
+        QCOMPARE(QFileInfo(heardPath).size(), bytesAtEnd);
+        // One second of sound, some silence before it and SDL's last buffers, no more.
+        QVERIFY2(bytesAtEnd < 44100 * 4 * 3 / 2, qPrintable(QString::number(bytesAtEnd)));
+
+        window.ClickPlay(Choose(0));
+        QVERIFY(window.Playing());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(heardPath).size() > bytesAtEnd, 2000);
+    }
+
+    void keysStartAndStopThePlayback_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    // The focus follows the button that can act: Stop while playing, Play otherwise.
+    void keysStartAndStopThePlayback() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TPlayFixture window;
+        TFrmVE3Zezeva& form = window.form;
+        form.BtnPlayStart->setFocus();
+        window.dialogs.WhileShown = [](QDialog& shown) {
+            auto& dialog = static_cast<TFrmPlayMsg&>(shown);
+            if (QTest::qWaitForWindowExposed(&dialog))
+                Choose(0)(dialog);
+        };
+        const auto press = [&](QWidget* button) {
+            QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        };
+        press(form.BtnPlayStart);
+        QVERIFY(window.Playing());
+        QCOMPARE(form.focusWidget(), form.BtnStop);
+        press(form.BtnStop);
+        QVERIFY(window.IdleWithFile());
+        QCOMPARE(form.focusWidget(), form.BtnPlayStart);
+        QCOMPARE(window.dialogs.ModalShown, 1);
+    }
+
+    void theEndGivesTheFocusBackToPlayUnlessTypingElsewhere_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Stop") << "BtnStop"
+                              << "BtnPlayStart";
+        QTest::newRow("a tag field") << "RzEdit1"
+                                     << "RzEdit1";
+    }
+
+    void theEndGivesTheFocusBackToPlayUnlessTypingElsewhere() {
+        QFETCH(QString, focused);
+        QFETCH(QString, after);
+        TPlayFixture window;
+        TFrmVE3Zezeva& form = window.form;
+        window.Type(form.RzMaskEdit1, 7, QStringLiteral("59"));
+        window.ClickPlay(Choose(0));
+        QVERIFY(window.Playing());
+        form.findChild<QWidget*>(focused)->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(window.IdleWithFile(), 4000);
+        QVERIFY(form.focusWidget());
+        QCOMPARE(form.focusWidget()->objectName(), after);
     }
 
     void nothingPlays_data() {
