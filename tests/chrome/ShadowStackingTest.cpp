@@ -49,12 +49,21 @@ void Restack(const QWidget& window, std::uint32_t mode, const QWidget* sibling =
     xcb_flush(Connection());
 }
 
-std::unique_ptr<QWidget> ShownWindow(const QRect& geometry) {
+std::unique_ptr<QWidget> NewWindow(const QRect& geometry) {
     auto window = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
     window->setGeometry(geometry);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
+    return window;
+}
+
+void Show(QWidget& window) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
         qFatal("window not shown");
+}
+
+std::unique_ptr<QWidget> ShownWindow(const QRect& geometry) {
+    std::unique_ptr<QWidget> window = NewWindow(geometry);
+    Show(*window);
     return window;
 }
 
@@ -64,11 +73,6 @@ class ShadowStackingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        // The halo is drawn only for a compositing manager; the stacking does not need one.
-        snipora::TCompositingWatch::Instance().Report(true);
-    }
-
     void ComesBackDirectlyBelowItsFormAfterARestack_data() {
         QTest::addColumn<QString>("restack");
         QTest::newRow("another window raised between form and shadow") << "between";
@@ -81,8 +85,11 @@ private slots:
         QFETCH(QString, restack);
         const std::unique_ptr<QWidget> desktop = ShownWindow(QRect(0, 0, 800, 600));
         Restack(*desktop, XCB_STACK_MODE_BELOW);
-        const std::unique_ptr<QWidget> form = ShownWindow(QRect(100, 100, 300, 200));
+        const std::unique_ptr<QWidget> form = NewWindow(QRect(100, 100, 300, 200));
         const QPointer<TFormShadow> shadow = snipora::AttachShadow(form.get());
+        Show(*form);
+        // The halo is shown only for a compositing manager; its stacking needs none.
+        snipora::TCompositingWatch::Instance().Report(true);
         const std::unique_ptr<QWidget> other = ShownWindow(QRect(350, 250, 200, 100));
         QTRY_VERIFY(shadow->isVisible());
         Restack(*form, XCB_STACK_MODE_ABOVE);

@@ -302,9 +302,11 @@ private slots:
         // One second of sound, some silence before it and SDL's last buffers, no more.
         QVERIFY2(bytesAtEnd < 44100 * 4 * 3 / 2, qPrintable(QString::number(bytesAtEnd)));
 
+        // Play opens the device again; the disk driver starts its file afresh.
         window.ClickPlay(Choose(0));
         QVERIFY(window.Playing());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(heardPath).size() > bytesAtEnd, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(heardPath).size() != bytesAtEnd, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.IdleWithFile(), 4000);
     }
 
     void keysStartAndStopThePlayback_data() {
