@@ -9,6 +9,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Lossless MP3 cutter")
 set(CPACK_PACKAGE_DESCRIPTION
     "Cuts a time range out of an MP3 file by copying whole frames byte for byte, with a desktop window (Snipora) and a command-line tool (snipora-cut).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
