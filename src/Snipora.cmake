@@ -33,6 +33,9 @@ install(FILES ${snipora_pictures} DESTINATION ${snipora_folder})
 install(DIRECTORY DESTINATION ${snipora_folder}/Languages)
 install(FILES ${snipora_language_copies} DESTINATION ${snipora_folder}/Languages)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/snipora.png DESTINATION share/icons/hicolor/64x64/apps)
+# On the search path as a link: the program still finds its folder through the link's target.
+file(CREATE_LINK ../${snipora_folder}/Snipora ${CMAKE_CURRENT_BINARY_DIR}/Snipora.link SYMBOLIC)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/Snipora.link DESTINATION bin RENAME Snipora)
 install(CODE "
     set(SNIPORA_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${snipora_folder}/Snipora\")
     configure_file(\"${CMAKE_CURRENT_SOURCE_DIR}/snipora.desktop.in\"

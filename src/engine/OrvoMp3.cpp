@@ -1,5 +1,6 @@
 #include "engine/OrvoMp3.h"
 
+#include "engine/AverageBitrate.h"
 #include "engine/FrameWalker.h"
 #include "engine/Id3v1Tag.h"
 #include "engine/LengthOnlyPlayer.h"
@@ -49,6 +50,8 @@ void TOrvoMP3::LoadFile(const std::string& FileName) {
         Info.ApeSize = tags.apeSize;
         if (tags.id3v1Size != 0)
             Info.Id3Tag = snipora::DecodeId3v1Tag(tags.id3v1);
+        Info.AverageBitrate = snipora::VariableBitrateAverage(
+            source, start.FirstFrame(), snipora::AudioEnd(Info.FileSize, tags));
     }
     Player->SetFileName(FileName);
     Player->Open();

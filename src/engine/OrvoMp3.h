@@ -32,6 +32,8 @@ struct TMp3DataInfo {
     std::int64_t FileSize = 0;
     bool IsMp3 = false;
     std::int32_t Bitrate = 0;
+    // kbit/s over the audio when its frames' bitrates differ; 0 for a constant bitrate.
+    std::int32_t AverageBitrate = 0;
     std::int32_t SampleRate = 0;
     std::int32_t FrameSize = 0;
     double Version = 0.0;

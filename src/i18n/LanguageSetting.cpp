@@ -64,6 +64,13 @@ void SaveLanguageSetting(const std::string& appDir) {
         throw std::runtime_error("Unable to write to " + path);
 }
 
+void SaveLanguageSettingUnlessChosen(const std::string& appDir) {
+    const std::string stored =
+        snipora::Profile::ReadString(snipora::SettingsFilePath(appDir), "LANGUAGE", "Default", "");
+    if (!snipora::ParseIntegerValue(stored))
+        SaveLanguageSetting(appDir);
+}
+
 std::string LanguageFilePath() {
     switch (LanguageIndex) {
     case 1:

@@ -14,6 +14,9 @@ void LoadLanguageSetting(const std::string& appDir);
 // Writes LanguageIndex to the settings file (section "LANGUAGE", key "Default").
 // Throws std::runtime_error("Unable to write to <path>") when the file cannot be written.
 void SaveLanguageSetting(const std::string& appDir);
+// As SaveLanguageSetting, but only where the file holds no choice yet: the built-in texts
+// choose no language, so a choice made with the language files outlives starts without them.
+void SaveLanguageSettingUnlessChosen(const std::string& appDir);
 // The language file of LanguageIndex, relative to the program's folder.
 std::string LanguageFilePath();
 

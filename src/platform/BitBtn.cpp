@@ -1,8 +1,10 @@
 #include "platform/BitBtn.h"
 
 #include "platform/Colors.h"
+#include "platform/EnterKey.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 
 TRzBitBtn::TRzBitBtn(QWidget* parent) : QAbstractButton(parent) {
@@ -52,4 +54,9 @@ void TRzBitBtn::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(3, 3, -4, -4));
     }
+}
+
+void TRzBitBtn::keyPressEvent(QKeyEvent* event) {
+    if (!ClickOnEnter(*this, *event))
+        QAbstractButton::keyPressEvent(event);
 }

@@ -1,6 +1,9 @@
 #include "platform/BmpButton.h"
 
+#include "platform/EnterKey.h"
+
 #include <QBitmap>
+#include <QKeyEvent>
 #include <QPainter>
 
 TRzBmpButton::TRzBmpButton(QWidget* parent) : QAbstractButton(parent) {
@@ -63,4 +66,9 @@ void TRzBmpButton::leaveEvent(QEvent* event) {
     hot = false;
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+void TRzBmpButton::keyPressEvent(QKeyEvent* event) {
+    if (!ClickOnEnter(*this, *event))
+        QAbstractButton::keyPressEvent(event);
 }

@@ -12,7 +12,8 @@ constexpr int Channels = 2;
 Playback::Playback(std::unique_ptr<Mp3Decoder> source, double from, double to, AudioSink& output)
     : decoder(std::move(source)), sink(output), fromMs(from), rate(decoder->Rate()),
       framesLeft(std::max<std::int64_t>(std::llround((to - from) * rate / 1000.0), 0)) {
-    sink.Open(decoder->Rate(), [this](std::int16_t* dst, int count) { Render(dst, count); });
+    sink.Open(decoder->Rate(),
+              [this](std::int16_t* dst, int count) { return Render(dst, count); });
     sink.Start();
 }
 
@@ -20,7 +21,7 @@ Playback::~Playback() {
     sink.Close();
 }
 
-void Playback::Render(std::int16_t* dst, int frameCount) {
+bool Playback::Render(std::int16_t* dst, int frameCount) {
     int sound = 0;
     if (framesLeft > 0) {
         sound =
@@ -37,6 +38,7 @@ void Playback::Render(std::int16_t* dst, int frameCount) {
     bufferAskedAt = sink.Now();
     // The device asks for a buffer when the one before has sounded.
     finished = sound == 0 && framesLeft == 0;
+    return !finished;
 }
 
 double Playback::PositionMs() const {

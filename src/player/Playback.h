@@ -29,7 +29,7 @@ public:
 
 private:
     using Clock = AudioSink::Clock;
-    void Render(std::int16_t* dst, int frameCount);
+    bool Render(std::int16_t* dst, int frameCount);
 
     std::unique_ptr<Mp3Decoder> decoder;
     AudioSink& sink;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <string>
 
 namespace snipora {
@@ -36,6 +37,8 @@ void SdlAudioSink::Open(int sampleRate, Render renderFunction) {
         subsystemUp = true;
     }
     render = std::move(renderFunction);
+    renderEnded = false;
+    closing = false;
     SDL_AudioSpec wanted{};
     wanted.freq = sampleRate;
     wanted.format = AUDIO_S16SYS;
@@ -45,8 +48,12 @@ void SdlAudioSink::Open(int sampleRate, Render renderFunction) {
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
     device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device == 0)
+    if (device == 0) {
+        render = nullptr;
         throw EMCIDeviceError(std::string("Cannot open the audio output: ") + SDL_GetError());
+    }
+    deviceHeld = true;
+    releaser = std::thread(&SdlAudioSink::ReleaseAtEnd, this, device);
 }
 
 void SdlAudioSink::Start() {
@@ -56,15 +63,46 @@ void SdlAudioSink::Start() {
 void SdlAudioSink::Close() {
     if (device == 0)
         return;
-    SDL_CloseAudioDevice(device);
+    {
+        const std::lock_guard lock(mutex);
+        closing = true;
+    }
+    wake.notify_all();
+    releaser.join();
+    if (deviceHeld)
+        SDL_CloseAudioDevice(device);
+    deviceHeld = false;
     device = 0;
     render = nullptr;
 }
 
+void SdlAudioSink::ReleaseAtEnd(SDL_AudioDeviceID openDevice) {
+    {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [this] { return renderEnded || closing; });
+        if (!renderEnded)
+            return;
+    }
+    // Outside the lock: closing waits for the audio thread, which may be taking it in Fill.
+    SDL_CloseAudioDevice(openDevice);
+    deviceHeld = false;
+}
+
 void SDLCALL SdlAudioSink::Fill(void* self, Uint8* stream, int bytes) {
     auto* sink = static_cast<SdlAudioSink*>(self);
-    sink->render(reinterpret_cast<std::int16_t*>(stream),
-                 bytes / static_cast<int>(Channels * sizeof(std::int16_t)));
+    // Only this thread sets renderEnded while the device runs, so it may read it unlocked.
+    if (sink->renderEnded) {
+        std::memset(stream, 0, static_cast<std::size_t>(bytes));
+        return;
+    }
+    if (sink->render(reinterpret_cast<std::int16_t*>(stream),
+                     bytes / static_cast<int>(Channels * sizeof(std::int16_t))))
+        return;
+    {
+        const std::lock_guard lock(sink->mutex);
+        sink->renderEnded = true;
+    }
+    sink->wake.notify_all();
 }
 
 } // namespace snipora

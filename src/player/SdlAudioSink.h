@@ -4,6 +4,11 @@
 
 #include <SDL_audio.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace snipora {
 
 // An SDL audio device; SDL converts to whatever the hardware takes. SDL's audio subsystem is
@@ -20,13 +25,25 @@ public:
     void Open(int sampleRate, Render render) override;
     void Start() override;
     void Close() override;
+    // False once Close has run or the device was let go after the render function's end.
+    bool DeviceHeld() const { return deviceHeld; }
 
 private:
     static void SDLCALL Fill(void* self, Uint8* stream, int bytes);
+    // Waits for the render function's end and closes the device then. SDL cannot close a
+    // device from its own audio thread, so this runs on a thread of its own.
+    void ReleaseAtEnd(SDL_AudioDeviceID openDevice);
 
     bool subsystemUp = false;
     Render render;
     SDL_AudioDeviceID device = 0;
+    std::atomic<bool> deviceHeld = false;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool renderEnded = false;
+    bool closing = false;
+    std::thread releaser;
 };
 
 } // namespace snipora

@@ -55,6 +55,9 @@ TFormShadow::TFormShadow(QObject* Owner)
     winId();
     compositing.Watch(windowHandle());
     connect(&compositing, &snipora::TCompositingWatch::Changed, this, &TFormShadow::FormPosChanged);
+    snipora::TStackingWatch& stacking = snipora::TStackingWatch::Instance();
+    stacking.Watch(this);
+    connect(&stacking, &snipora::TStackingWatch::Restacked, this, &TFormShadow::FormRestacked);
 }
 
 TFormShadow::~TFormShadow() {
@@ -110,7 +113,7 @@ bool TFormShadow::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::WindowActivate:
             if (isVisible())
-                snipora::StackBelow(this, form);
+                formTopLevel = snipora::StackBelow(this, form);
             break;
         default:
             break;
@@ -141,7 +144,19 @@ void TFormShadow::FormPosChanged() {
                       QSize(image.Width, image.Height)));
     // Showing a tool window raises it, so it goes below the form afterwards.
     show();
-    snipora::StackBelow(this, form);
+    formTopLevel = snipora::StackBelow(this, form);
+}
+
+// The form was raised or lowered, or another window came between it and its shadow: either
+// way the shadow no longer lies directly below it.
+void TFormShadow::FormRestacked(std::uint32_t window, std::uint32_t below) {
+    if (!form || !isVisible())
+        return;
+    const auto self = std::uint32_t(winId());
+    if (window == self)
+        return;
+    if ((window == formTopLevel && below != self) || (window != formTopLevel && below == self))
+        formTopLevel = snipora::StackBelow(this, form);
 }
 
 snipora::TShadowSource TFormShadow::DescribeForm() const {

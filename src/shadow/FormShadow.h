@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
+
 // The soft halo around a borderless form: a translucent window 16 pixels larger than the form
 // on every side, kept directly below it, that never takes the focus and lets the mouse through
 // to what lies beneath. It follows the form's moves, resizes, showing and hiding through an
@@ -39,12 +41,15 @@ protected:
 private:
     void RequestFrameChange();
     void FormPosChanged();
+    void FormRestacked(std::uint32_t window, std::uint32_t below);
     void RebuildImage();
     void PushImage();
     bool FormStateNormal() const;
     snipora::TShadowSource DescribeForm() const;
 
     QPointer<QWidget> form;
+    // The top-level window that holds the form as last stacked against; 0 off X11.
+    std::uint32_t formTopLevel = 0;
     bool shown = false;
     snipora::TShadowPicture picture;
 };

@@ -39,6 +39,7 @@ void TFrmVE3Zezeva::LoadMessages(const std::string& Path) {
         {&Ms_TextNotInCodePage, &set.Ms_TextNotInCodePage}};
     for (const auto& [text, read] : texts)
         *text = QString::fromStdString(*read);
+    Ms_Failures = snipora::ReadFailureTexts(Path);
 }
 
 void TFrmVE3Zezeva::Label28Click(QObject*) {

@@ -11,6 +11,8 @@
 #include <QFile>
 
 #include <exception>
+#include <optional>
+#include <system_error>
 
 namespace {
 
@@ -32,7 +34,10 @@ void ShowProperties(TFrmVE3Zezeva& form, const TMp3DataInfo& info) {
     form.Label18->SetCaption(EncodingText(info.Version, info.Layer));
     form.Label19->SetCaption(info.Mono ? form.Ms_Mono : form.Ms_Stereo);
     form.Label20->SetCaption(QString::number(info.SampleRate) + QStringLiteral(" Hz"));
-    form.Label21->SetCaption(QString::number(info.Bitrate) + QStringLiteral(" Kbps"));
+    // A variable bitrate's first frame says little about the file.
+    form.Label21->SetCaption(info.AverageBitrate > 0
+                                 ? QString::number(info.AverageBitrate) + QStringLiteral(" Kbps VBR")
+                                 : QString::number(info.Bitrate) + QStringLiteral(" Kbps"));
     form.Label22->SetCaption(QString::fromStdString(MsToTimeText(info.Duration)));
 }
 
@@ -107,6 +112,7 @@ void TFrmVE3Zezeva::OpenMp3File(const QString& path) {
         PanelState->setVisible(false);
     };
 
+    std::optional<int> unreadable;
     try {
         Label12->SetCaption(path);
         Label12->SetHint(path);
@@ -116,13 +122,17 @@ void TFrmVE3Zezeva::OpenMp3File(const QString& path) {
         setupMarkers(false);
         BtnSaveMp3->setEnabled(false);
 
-        Mp3Engine->LoadFile(QFile::encodeName(path).toStdString());
+        try {
+            Mp3Engine->LoadFile(QFile::encodeName(path).toStdString());
+        } catch (const std::system_error& error) {
+            unreadable = error.code().value();
+        }
         const TMp3DataInfo& info = Mp3Engine->Info;
         if (info.IsMp3) {
             ShowLoadedFile(*this, info);
             setupMarkers(true);
             MarkerToTime(1);
-        } else {
+        } else if (!unreadable) {
             ImageFileState2->setVisible(true);
             ImageFileState1->setVisible(false);
             Dialogs().MessageBox(this, path + QStringLiteral("\r\n") + Ms_NotMP3, Ms_Info,
@@ -133,6 +143,13 @@ void TFrmVE3Zezeva::OpenMp3File(const QString& path) {
         throw;
     }
     finish();
+    // Said once the busy panel has gone, in the window's language but for the system's reason.
+    if (unreadable)
+        Dialogs().MessageBox(this,
+                             path + QStringLiteral("\r\n") +
+                                 QString::fromStdString(
+                                     snipora::OpenFailureText(*unreadable, Ms_Failures)),
+                             Ms_Error, QMessageBox::Critical, QMessageBox::Ok);
     if (pictureFailure)
         std::rethrow_exception(pictureFailure);
 }

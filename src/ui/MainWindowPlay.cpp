@@ -16,8 +16,10 @@ bool StartPlayback(TFrmVE3Zezeva& form, std::int64_t from) {
     if (!form.Mp3Engine->PlayRange(from, form.TrackBarPos->maximum()))
         return false;
     form.TrackBarPos->setEnabled(false);
-    form.BtnPlayStart->setEnabled(false);
     form.BtnStop->setEnabled(true);
+    // Space and Enter then stop what they started.
+    form.BtnStop->setFocus();
+    form.BtnPlayStart->setEnabled(false);
     form.BtnSaveMp3->setEnabled(false);
     return true;
 }
@@ -33,6 +35,10 @@ void ShowIdle(TFrmVE3Zezeva& form) {
     const bool loaded = form.Mp3Engine->Info.IsMp3;
     form.TrackBarPos->setEnabled(loaded);
     form.BtnPlayStart->setEnabled(loaded);
+    // The keyboard goes back to Play only from Stop, which it could not stay on; a field the
+    // user is typing in keeps it.
+    if (loaded && form.focusWidget() == form.BtnStop)
+        form.BtnPlayStart->setFocus();
     form.BtnStop->setEnabled(false);
     form.BtnSaveMp3->setEnabled(loaded);
 }

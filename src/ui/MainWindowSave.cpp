@@ -97,6 +97,7 @@ void TFrmVE3Zezeva::BtnSaveMp3Click(QObject*) {
     if (!saved)
         Dialogs().MessageBox(this,
                              Ms_NotSave + QStringLiteral("\r\n") + target + QStringLiteral(": ") +
-                                 QFile::decodeName(Mp3Engine->LastSaveFailure().Text().c_str()),
+                                 QString::fromStdString(snipora::FailureText(
+                                     Mp3Engine->LastSaveFailure(), Ms_Failures)),
                              Ms_Error, QMessageBox::Critical, QMessageBox::Ok);
 }

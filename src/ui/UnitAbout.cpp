@@ -175,10 +175,10 @@ void TFrmAbout::Label10MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifier
     StartWindowMove(this, Label10->mapToGlobal(QPoint(X, Y)));
 }
 
-// The box has no cancel button, so Escape leaves it open.
+// The box asks nothing, so Escape means what its only button means: OK.
 void TFrmAbout::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->ignore();
+        BtnOk->click();
         return;
     }
     QDialog::keyPressEvent(event);

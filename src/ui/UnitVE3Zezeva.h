@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MediaPlayerInterface.h"
+#include "i18n/FailureText.h"
 #include "i18n/TextMode.h"
 #include "platform/BitBtn.h"
 #include "platform/BmpButton.h"
@@ -140,6 +141,8 @@ public:
     QString Ms_NotSave;
     QString Ms_EmptySelection;
     QString Ms_TextNotInCodePage;
+    // Why a file was not saved or opened, in the window's language.
+    snipora::TFailureTexts Ms_Failures;
 
     // Start-up and lifecycle.
     void FormCreate(QObject* Sender);

@@ -97,6 +97,47 @@ TEST_F(Analysis, DescribesTheFirstFrame) {
     }
 }
 
+// A Xing frame at MPEG-1 stereo with the given flags, then the counts the flags name.
+Bytes XingFrameWithCounts(std::uint32_t flags, std::uint32_t frames, std::uint32_t bytes) {
+    Bytes frame = VbrInfoFrame(Mpeg1At44k, "Xing", 36);
+    for (int field = 0; field < 3; ++field) {
+        const std::uint32_t value = field == 0 ? flags : field == 1 ? frames : bytes;
+        for (int i = 0; i < 4; ++i)
+            frame[40 + 4 * field + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+    }
+    return frame;
+}
+
+TEST_F(Analysis, AverageBitrateOnlyWhereTheFramesBitratesDiffer) {
+    constexpr Header At64k = {0xFF, 0xFB, 0x50, 0x44}; // 208-byte frames
+    const Bytes mixed = Concat({Frames(Mpeg1At44k, 2), Frames(At64k, 2)});
+    // (2 x 417 + 2 x 208) bytes in 4 x 1152 samples at 44.1 kHz: 95.7 kbit/s.
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int average;
+    } cases[] = {
+        {"constant", Frames(Mpeg1At44k, 4), 0},
+        {"constant at two sizes of frame, padding and none",
+         Concat({Frames(Mpeg1At44k, 2), Frames({0xFF, 0xFB, 0x92, 0x44}, 2)}), 0},
+        {"differing, walked", mixed, 96},
+        {"differing behind an ID3v2 tag", Concat({Id3v2Tag(100), mixed}), 96},
+        {"the information frame's counts: 100 frames of 300 bytes",
+         Concat({XingFrameWithCounts(3, 100, 417 + 100 * 300), mixed}), 92},
+        {"an information frame without counts is walked past",
+         Concat({XingFrameWithCounts(0, 0, 0), mixed}), 96},
+        {"\"Info\" declares a constant bitrate", Concat({VbrInfoFrame(Mpeg1At44k, "Info", 36),
+                                                          Frames(Mpeg1At44k, 4)}),
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TMp3DataInfo& info = Load(c.bytes);
+        ASSERT_TRUE(info.IsMp3);
+        EXPECT_EQ(info.AverageBitrate, c.average);
+    }
+}
+
 TEST_F(Analysis, ReadsTrailingTags) {
     const Bytes audio = Frames(Mpeg1At44k, 2);
     const struct {

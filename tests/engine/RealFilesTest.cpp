@@ -60,6 +60,14 @@ TEST_P(RealFile, AnalysisAgreesWithTheDecoder) {
     EXPECT_EQ(info.SampleRate, f.sampleRate);
     EXPECT_EQ(info.Mono, f.mono);
     EXPECT_EQ(info.Xing, f.vbrInfoFrame);
+    if (f.constantBitrate) {
+        EXPECT_EQ(info.AverageBitrate, 0);
+    } else {
+        // The audio's bytes over its time, the information frame and the tags left out.
+        const double audioBytes =
+            info.FileSize - info.Id3v2Size - info.Id3v1Size - info.ApeSize - info.FrameSize;
+        EXPECT_NEAR(info.AverageBitrate, audioBytes * 8 / info.Duration, 1.0);
+    }
 
     const DecodedStream source = DecodeWithMpg123(info.FileName);
     ASSERT_TRUE(source.clean);

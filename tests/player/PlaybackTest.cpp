@@ -106,6 +106,37 @@ TEST(Playback, TheSinkGetsExactlyTheDecodedRangeThenSilence) {
     EXPECT_EQ(fake.player.Mode(), mpStopped);
 }
 
+TEST(Playback, PlayingToTheEndLetsTheOutputGoAndTheNextPlayStartsAtTheExactSample) {
+    FakePlayer fake(EightSeconds);
+    const std::int32_t length = fake.player.Length();
+    fake.PlayFrom(length - 100);
+    fake.sink->Sound(10, 441);
+    EXPECT_EQ(fake.player.Mode(), mpPlaying) << "the last sound is still to come";
+    EXPECT_EQ(fake.sink->releasedAtEnd, 0);
+    // The file's last millisecond holds under one buffer of sound; the buffer after it ends.
+    int buffers = 0;
+    for (; fake.sink->Sounding() && buffers < 5; ++buffers)
+        fake.sink->Sound(1, 441);
+    EXPECT_LE(buffers, 2);
+    EXPECT_EQ(fake.sink->releasedAtEnd, 1);
+    EXPECT_EQ(fake.player.Mode(), mpStopped);
+    EXPECT_EQ(fake.player.Position(), length);
+    fake.sink->Advance(30s);
+    EXPECT_EQ(fake.player.Position(), length) << "a let-go output adds no time";
+
+    auto index =
+        std::make_shared<const FrameIndex>(*FrameIndex::Build(*OpenMediaSource(EightSeconds)));
+    Mp3Decoder decoder(OpenMediaSource(EightSeconds), index);
+    ASSERT_TRUE(decoder.Seek(2000));
+    std::vector<std::int16_t> expected(441 * 2);
+    ASSERT_EQ(decoder.Read(expected.data(), 441), 441);
+    fake.PlayFrom(2000);
+    EXPECT_EQ(fake.sink->opens, 2);
+    EXPECT_EQ(fake.sink->Ask(441), expected);
+    fake.player.Close();
+    EXPECT_EQ(fake.sink->releasedAtEnd, 1);
+}
+
 TEST(Playback, ASeekOrCloseWhilePlayingClosesTheSinkAtTheInstantHeard) {
     FakePlayer fake(SilentFile().path);
     fake.PlayFrom(2000);

@@ -33,12 +33,16 @@ public:
 
     bool Sounding() const { return render && started; }
     // The output asks for its next buffer, as it does once the one before has sounded. Returns
-    // the buffer's samples; none when the output is closed or not started.
+    // the buffer's samples; none when the output is closed or not started. When the render
+    // function says nothing more will sound, the output lets its device go as a real one does.
     std::vector<std::int16_t> Ask(int frameCount) {
         if (!Sounding())
             return {};
         std::vector<std::int16_t> buffer(static_cast<std::size_t>(frameCount) * 2, 0x5555);
-        render(buffer.data(), frameCount);
+        if (!render(buffer.data(), frameCount)) {
+            Close();
+            ++releasedAtEnd;
+        }
         return buffer;
     }
     void Advance(std::chrono::microseconds elapsed) { now += elapsed; }
@@ -54,6 +58,8 @@ public:
     std::optional<std::string> refusal;
     int sampleRate = 0;
     int opens = 0;
+    // How often the output let its device go because the render function had ended.
+    int releasedAtEnd = 0;
 
 private:
     Render render;

@@ -221,12 +221,17 @@ private slots:
         QCOMPARE(Shadows(), before);
     }
 
-    void EnterClosesEscapeDoesNot() {
+    void EnterAndEscapeCloseAsOkDoes_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+
+    void EnterAndEscapeCloseAsOkDoes() {
+        QFETCH(int, key);
         TShownBox shown;
-        QTest::keyClick(&shown.box, Qt::Key_Escape);
-        QVERIFY(shown.box.isVisible());
         QVERIFY(shown.box.Shadow);
-        QTest::keyClick(&shown.box, Qt::Key_Return);
+        QTest::keyClick(&shown.box, Qt::Key(key));
         QVERIFY(!shown.box.isVisible());
         QCOMPARE(shown.box.result(), int(QDialog::Accepted));
         QVERIFY(!shown.box.Shadow);

@@ -1,3 +1,4 @@
+#include "platform/BitBtn.h"
 #include "platform/BmpButton.h"
 #include "platform/CheckBox.h"
 #include "platform/ComponentLookup.h"
@@ -275,6 +276,32 @@ private slots:
         QCOMPARE(QColor(shown.pixel(8, 8)), QColor(0, 0, 255));
         QCOMPARE(QColor(shown.pixel(3, 3)), QColor(Qt::red));
         QCOMPARE(QColor(shown.pixel(0, 15)), button ? QColor(0, 255, 0) : QColor(Qt::red));
+    }
+
+    void FocusedButtonsTakeEnterAsSpace_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << 1;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << 1;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("Ctrl+Enter is not for the button")
+            << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("another key") << int(Qt::Key_A) << int(Qt::NoModifier) << 0;
+    }
+
+    void FocusedButtonsTakeEnterAsSpace() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, clicks);
+        QWidget parent;
+        QAbstractButton* const buttons[] = {new TRzBitBtn(&parent), new TRzBmpButton(&parent)};
+        for (QAbstractButton* button : buttons) {
+            button->setEnabled(true);
+            QSignalSpy clicked(button, &QAbstractButton::clicked);
+            QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QCOMPARE(clicked.size(), clicks);
+        }
     }
 
     void CheckBoxClickFollowsEveryChange() {

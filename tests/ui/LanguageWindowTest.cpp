@@ -296,6 +296,52 @@ private slots:
         QCOMPARE(snipora::Profile::ReadString(written, "LANGUAGE", "Default", "missing"), "3");
     }
 
+    // Each start is one run of the program: "files" with the language files, "files German"
+    // choosing German from the menu, "built-in" with the built-in texts.
+    void ModeSequencesKeepTheChosenLanguage_data() {
+        QTest::addColumn<QStringList>("starts");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("German, built-in, files")
+            << QStringList{"files German", "built-in", "files"} << "2";
+        QTest::newRow("German, built-in twice, files")
+            << QStringList{"files German", "built-in", "built-in", "files"} << "2";
+        QTest::newRow("German, built-in, Italian, built-in")
+            << QStringList{"files German", "built-in", "files Italian", "built-in"} << "3";
+        QTest::newRow("built-in first stores English") << QStringList{"built-in"} << "0";
+        QTest::newRow("built-in first, then files") << QStringList{"built-in", "files"} << "0";
+    }
+
+    void ModeSequencesKeepTheChosenLanguage() {
+        QFETCH(QStringList, starts);
+        QFETCH(QString, stored);
+        TSettingsBackup backup;
+        std::filesystem::remove(backup.path);
+        const auto storedIndex = [&] {
+            return QString::fromStdString(
+                snipora::Profile::ReadString(backup.path, "LANGUAGE", "Default", ""));
+        };
+        for (const QString& start : starts) {
+            const QString before = storedIndex();
+            // A fresh program holds no language yet.
+            LanguageIndex = 0;
+            snipora::StartInLanguageFileMode = start.startsWith(QLatin1String("files"));
+            TRecordingDialogs dialogs;
+            TDialogsReplacement replacement{dialogs};
+            TFrmVE3Zezeva form(FakeSinkPlayer());
+            snipora::StartInLanguageFileMode = false;
+            if (start == QLatin1String("files") && !before.isEmpty())
+                QCOMPARE(QString::number(LanguageIndex), before);
+            if (start == QLatin1String("files German"))
+                form.PM_German->trigger();
+            if (start == QLatin1String("files Italian"))
+                form.PM_Italian->trigger();
+            QVERIFY(form.close());
+            QVERIFY(dialogs.Errors.isEmpty());
+        }
+        QCOMPARE(storedIndex(), stored);
+        LanguageIndex = 0;
+    }
+
     void ShippedLanguageFilesAreComplete_data() { AddShippedLanguages(); }
 
     // Every key reaches a text of the window, every file has the keys the English one has,
@@ -316,7 +362,8 @@ private slots:
                 QVERIFY2(!snipora::Profile::ReadString(file, section, key, "").empty(),
                          key.c_str());
         }
-        QCOMPARE(snipora::Profile::ReadSectionKeys(file, "Messages").size(), 11u);
+        QCOMPARE(snipora::Profile::ReadSectionKeys(file, "Messages").size(),
+                 11u + snipora::FailureKeys().size());
         TFrmPlayMsg dialog(&form);
         for (QObject* target : std::initializer_list<QObject*>{&form, &dialog}) {
             const std::string section = target->objectName().toStdString();

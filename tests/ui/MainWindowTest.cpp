@@ -601,15 +601,20 @@ private slots:
     void CloseWritesTheLanguageSetting_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QStringList>("kept");
-        QTest::newRow("no file") << QString() << QStringList();
-        QTest::newRow("other entries")
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no file") << QString() << QStringList() << "0";
+        QTest::newRow("no choice stored") << "[LANGUAGE]\r\nDefault=\r\nExtra=yes\r\n"
+                                          << QStringList({"Extra=yes"}) << "0";
+        // The built-in texts choose no language, so a choice made with the language files stays.
+        QTest::newRow("other entries and a choice")
             << "; mine\r\n[Window]\r\nLeft=10\r\n[LANGUAGE]\r\nDefault=3\r\nExtra=yes\r\n"
-            << QStringList({"; mine", "[Window]", "Left=10", "Extra=yes"});
+            << QStringList({"; mine", "[Window]", "Left=10", "Extra=yes"}) << "3";
     }
 
     void CloseWritesTheLanguageSetting() {
         QFETCH(QString, before);
         QFETCH(QStringList, kept);
+        QFETCH(QString, stored);
         QTemporaryDir folder;
         const QString ini = folder.filePath(QStringLiteral("Snipora.ini"));
         if (!before.isNull()) {
@@ -627,7 +632,7 @@ private slots:
         QVERIFY(!fixture.form->Mp3Engine);
         QVERIFY(!fixture.form->TimerPos->Enabled());
         QCOMPARE(snipora::Profile::ReadString(ini.toStdString(), "language", "default", "missing"),
-                 "0");
+                 stored.toStdString());
         const QString after = ReadAll(ini);
         for (const QString& line : kept)
             QVERIFY2(after.contains(line), qPrintable(after));

@@ -91,6 +91,34 @@ class OpenWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void bitrateIsTheAverageForAVariableBitrate_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("CBR") << "lame-cbr-stereo-44k.mp3"
+                             << "64 Kbps";
+        QTest::newRow("CBR without an information frame") << "twolame-layer2-48k.mp2"
+                                                          << "96 Kbps";
+        QTest::newRow("VBR with a Xing frame") << "lame-vbr-stereo-44k.mp3"
+                                               << "VBR";
+    }
+
+    void bitrateIsTheAverageForAVariableBitrate() {
+        QFETCH(QString, file);
+        QFETCH(QString, shown);
+        TWindowFixture window;
+        window.Open(QStringLiteral(SNIPORA_TEST_DATA "/") + file);
+        const TMp3DataInfo& info = window.form.Mp3Engine->Info;
+        if (shown == QLatin1String("VBR")) {
+            QVERIFY(info.AverageBitrate > 0 && info.AverageBitrate != info.Bitrate);
+            shown = QString::number(info.AverageBitrate) + QStringLiteral(" Kbps VBR");
+        }
+        QCOMPARE(window.form.Label21->Caption(), shown);
+        // The caption fits its page.
+        const TLabel* label = window.form.Label21;
+        QVERIFY(label->x() + QFontMetrics(label->font()).horizontalAdvance(shown) <=
+                label->parentWidget()->width());
+    }
+
     void showsPropertiesTagAndSelectsTheWholeFile() {
         TWindowFixture window;
         const QString path = window.WriteTaggedFile();
@@ -213,8 +241,15 @@ private slots:
         TWindowFixture window;
         window.Open(window.WriteTaggedFile());
         window.Open(window.Path(QStringLiteral("gone.mp3")));
-        QCOMPARE(window.dialogs.Errors.size(), 1);
-        QVERIFY(window.dialogs.Errors.front().contains(QStringLiteral("gone.mp3")));
+        QVERIFY(window.dialogs.Errors.isEmpty());
+        QCOMPARE(window.dialogs.Messages.size(), 1u);
+        const auto& message = window.dialogs.Messages.front();
+        // In the window's language but for the system's own reason.
+        QCOMPARE(message.Text, window.Path(QStringLiteral("gone.mp3")) +
+                                   QStringLiteral("\r\n无法读取 (No such file or directory)"));
+        QCOMPARE(message.Caption, window.form.Ms_Error);
+        QCOMPARE(message.Icon, QMessageBox::Critical);
+        QVERIFY(!window.dialogs.BusyPanelShown.front());
         VerifyCleared(window.form);
     }
 
@@ -296,8 +331,9 @@ private slots:
             snipora::StartWindow(window.form, snipora::ParseStartOptions({path.toStdString()}));
         else
             QVERIFY(DropOn(window.form, *FileDrag({path})));
-        QTRY_COMPARE(window.dialogs.Errors.size(), 1);
-        QVERIFY(window.dialogs.Errors.front().contains(path));
+        QTRY_COMPARE(window.dialogs.Messages.size(), 1u);
+        QVERIFY(window.dialogs.Messages.front().Text.startsWith(path + QStringLiteral("\r\n")));
+        QVERIFY(window.dialogs.Errors.isEmpty());
         VerifyCleared(window.form);
     }
 

@@ -8,11 +8,15 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,6 +62,26 @@ struct TPlayFixture : TWindowFixture {
                form.BtnSaveMp3->isEnabled() && form.TrackBarPos->isEnabled() &&
                !form.TimerPos->Enabled();
     }
+};
+
+// Sets an environment variable for one test, as the sound device reads it when it opens.
+class TEnvironment {
+public:
+    TEnvironment(const char* name, const QString& value) : name(name) {
+        if (const char* old = std::getenv(name))
+            previous = old;
+        setenv(name, QFile::encodeName(value).constData(), 1);
+    }
+    ~TEnvironment() {
+        if (previous.empty())
+            unsetenv(name);
+        else
+            setenv(name, previous.c_str(), 1);
+    }
+
+private:
+    const char* name;
+    std::string previous;
 };
 
 TRzRadioButton* Radio(TFrmPlayMsg& dialog, int choice) {
@@ -243,6 +267,90 @@ private slots:
         QTest::mouseClick(form.BtnStop, Qt::LeftButton);
         QVERIFY(window.IdleWithFile());
         QVERIFY(window.dialogs.Errors.isEmpty());
+    }
+
+    // Played to the end of the file, the device is closed: the disk driver's file stops
+    // growing instead of taking silence for as long as the window stays open.
+    void deviceIsLetGoAtTheEnd() {
+        QTemporaryDir spool;
+        const QString heardPath = spool.filePath(QStringLiteral("heard.raw"));
+        TEnvironment driver("SDL_AUDIODRIVER", QStringLiteral("disk"));
+        TEnvironment output("SDL_DISKAUDIOFILE", heardPath);
+        TPlayFixture window({}, std::make_unique<TMediaPlayer>());
+        TFrmVE3Zezeva& form = window.form;
+        window.Type(form.RzMaskEdit1, 7, QStringLiteral("59"));
+        window.ClickPlay(Choose(0));
+        QVERIFY(window.Playing());
+        QTRY_VERIFY_WITH_TIMEOUT(window.IdleWithFile(), 4000);
+        QTest::qWait(100);
+        const qint64 bytesAtEnd = QFileInfo(heardPath).size();
+        QTest::qWait(400);
+        QCOMPARE(QFileInfo(heardPath).size(), bytesAtEnd);
+        // One second of sound, some silence before it and SDL's last buffers, no more.
+        QVERIFY2(bytesAtEnd < 44100 * 4 * 3 / 2, qPrintable(QString::number(bytesAtEnd)));
+
+        // Play opens the device again; the disk driver starts its file afresh.
+        window.ClickPlay(Choose(0));
+        QVERIFY(window.Playing());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(heardPath).size() != bytesAtEnd, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.IdleWithFile(), 4000);
+    }
+
+    void keysStartAndStopThePlayback_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    // The focus follows the button that can act: Stop while playing, Play otherwise.
+    void keysStartAndStopThePlayback() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TPlayFixture window;
+        TFrmVE3Zezeva& form = window.form;
+        form.BtnPlayStart->setFocus();
+        window.dialogs.WhileShown = [](QDialog& shown) {
+            auto& dialog = static_cast<TFrmPlayMsg&>(shown);
+            if (QTest::qWaitForWindowExposed(&dialog))
+                Choose(0)(dialog);
+        };
+        const auto press = [&](QWidget* button) {
+            QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        };
+        press(form.BtnPlayStart);
+        QVERIFY(window.Playing());
+        QCOMPARE(form.focusWidget(), form.BtnStop);
+        press(form.BtnStop);
+        QVERIFY(window.IdleWithFile());
+        QCOMPARE(form.focusWidget(), form.BtnPlayStart);
+        QCOMPARE(window.dialogs.ModalShown, 1);
+    }
+
+    void theEndGivesTheFocusBackToPlayUnlessTypingElsewhere_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Stop") << "BtnStop"
+                              << "BtnPlayStart";
+        QTest::newRow("a tag field") << "RzEdit1"
+                                     << "RzEdit1";
+    }
+
+    void theEndGivesTheFocusBackToPlayUnlessTypingElsewhere() {
+        QFETCH(QString, focused);
+        QFETCH(QString, after);
+        TPlayFixture window;
+        TFrmVE3Zezeva& form = window.form;
+        window.Type(form.RzMaskEdit1, 7, QStringLiteral("59"));
+        window.ClickPlay(Choose(0));
+        QVERIFY(window.Playing());
+        form.findChild<QWidget*>(focused)->setFocus();
+        window.Sound(1100);
+        window.Tick();
+        QVERIFY(window.IdleWithFile());
+        QVERIFY(form.focusWidget());
+        QCOMPARE(form.focusWidget()->objectName(), after);
     }
 
     void nothingPlays_data() {

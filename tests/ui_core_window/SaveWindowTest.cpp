@@ -10,6 +10,9 @@
 
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using Mp3Fixture::FrameBytes;
@@ -204,12 +207,52 @@ private slots:
         QCOMPARE(window->dialogs.Messages.size(), 1u);
         const auto& message = window->dialogs.Messages.front();
         QCOMPARE(message.Text, window->form.Ms_NotSave + QStringLiteral("\r\n") + target +
-                                   QStringLiteral(": cannot be created: the folder ") +
+                                   QStringLiteral(": 无法创建：文件夹 ") +
                                    window->Path(QStringLiteral("no/such")) +
-                                   QStringLiteral(" is not there (No such file or directory)"));
+                                   QStringLiteral(" 不存在 (No such file or directory)"));
         QCOMPARE(message.Caption, window->form.Ms_Error);
         QCOMPARE(message.Icon, QMessageBox::Critical);
         QVERIFY(!window->dialogs.BusyPanelShown.front());
+    }
+
+    void saysInChineseWhyTheClipWasNotSaved_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a hard link to the source") << "hard link"
+                                                   << "是输入文件；请换一个文件名";
+        QTest::newRow("a symbolic link to the source") << "symbolic link"
+                                                       << "是输入文件；请换一个文件名";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "是命名管道，不是普通文件；它保持原样";
+        QTest::newRow("a device") << "/dev/null"
+                                  << "是字符设备，不是普通文件；它保持原样";
+        QTest::newRow("a folder") << "folder"
+                                  << "是一个文件夹；请给出文件名";
+    }
+
+    // The reason is the window's language; only the names are as they are.
+    void saysInChineseWhyTheClipWasNotSaved() {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        const QString path = target.startsWith(QLatin1Char('/')) ? target : window->Path(target);
+        if (target == "hard link")
+            QCOMPARE(
+                ::link(QFile::encodeName(source).constData(), QFile::encodeName(path).constData()),
+                0);
+        if (target == "symbolic link")
+            QVERIFY(QFile::link(source, path));
+        if (target == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (target == "folder")
+            QVERIFY(QDir().mkdir(path));
+        window->dialogs.SaveAnswers.append(path);
+        QTest::mouseClick(window->form.BtnSaveMp3, Qt::LeftButton);
+
+        QCOMPARE(window->dialogs.Messages.size(), 1u);
+        const auto& message = window->dialogs.Messages.front();
+        QCOMPARE(message.Text, window->form.Ms_NotSave + QStringLiteral("\r\n") + path +
+                                   QStringLiteral(": ") + reason);
+        QCOMPARE(message.Caption, QStringLiteral("错误"));
     }
 
     void hidesTheBusyPanelWhenTheClipWriterFails() {
