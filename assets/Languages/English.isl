@@ -82,6 +82,7 @@ Ms_FailCannotReplace=cannot be replaced; it was left as it is
 Ms_FailWriteError=cannot be written
 Ms_FailReadError=cannot be written: %s cannot be read
 Ms_FailSameFile=is the input file; choose another name
+Ms_FailDeletedFile=names a deleted file; nothing was written
 Ms_FailSourceGone=cannot be written: %s is gone
 Ms_FailNotMp3=cannot be written: no MP3 file is open
 Ms_FailNoAudio=not written: the range holds no audio

@@ -82,6 +82,7 @@ Ms_FailCannotReplace=ne peut être remplacé ; il a été laissé tel quel
 Ms_FailWriteError=ne peut être écrit
 Ms_FailReadError=ne peut être écrit : %s ne peut être lu
 Ms_FailSameFile=est le fichier d'entrée ; choisissez un autre nom
+Ms_FailDeletedFile=désigne un fichier supprimé ; rien n'a été écrit
 Ms_FailSourceGone=ne peut être écrit : %s n'existe plus
 Ms_FailNotMp3=ne peut être écrit : aucun fichier MP3 n'est ouvert
 Ms_FailNoAudio=non écrit : la plage ne contient aucun son

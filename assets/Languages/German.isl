@@ -82,6 +82,7 @@ Ms_FailCannotReplace=kann nicht ersetzt werden; sie blieb unverändert
 Ms_FailWriteError=kann nicht geschrieben werden
 Ms_FailReadError=kann nicht geschrieben werden: %s kann nicht gelesen werden
 Ms_FailSameFile=ist die Eingabedatei; bitte einen anderen Namen wählen
+Ms_FailDeletedFile=bezeichnet eine gelöschte Datei; es wurde nichts geschrieben
 Ms_FailSourceGone=kann nicht geschrieben werden: %s ist nicht mehr vorhanden
 Ms_FailNotMp3=kann nicht geschrieben werden: keine MP3-Datei geöffnet
 Ms_FailNoAudio=nicht geschrieben: der Bereich enthält kein Audio

@@ -82,6 +82,7 @@ Ms_FailCannotReplace=impossibile sostituirlo; è stato lasciato com'era
 Ms_FailWriteError=impossibile scriverlo
 Ms_FailReadError=impossibile scriverlo: impossibile leggere %s
 Ms_FailSameFile=è il file di ingresso; scegliere un altro nome
+Ms_FailDeletedFile=indica un file eliminato; non è stato scritto nulla
 Ms_FailSourceGone=impossibile scriverlo: %s non esiste più
 Ms_FailNotMp3=impossibile scriverlo: nessun file MP3 aperto
 Ms_FailNoAudio=non scritto: l'intervallo non contiene audio

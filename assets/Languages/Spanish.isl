@@ -82,6 +82,7 @@ Ms_FailCannotReplace=no se puede reemplazar; se ha dejado como estaba
 Ms_FailWriteError=no se puede escribir
 Ms_FailReadError=no se puede escribir: no se puede leer %s
 Ms_FailSameFile=es el archivo de entrada; elija otro nombre
+Ms_FailDeletedFile=nombra un archivo borrado; no se ha escrito nada
 Ms_FailSourceGone=no se puede escribir: %s ya no existe
 Ms_FailNotMp3=no se puede escribir: no hay ningún archivo MP3 abierto
 Ms_FailNoAudio=no se ha escrito: el intervalo no contiene audio

@@ -38,6 +38,7 @@ constexpr TFailureEntry Entries[] = {
      false},
     {Kind::NotRegularFile, "a special file", "Ms_FailSpecialFile",
      "是特殊文件，不是普通文件；它保持原样", false},
+    {Kind::DeletedFile, nullptr, "Ms_FailDeletedFile", "指向已删除的文件；什么也没有写入", false},
     {Kind::WriteProtected, nullptr, "Ms_FailWriteProtected", "受写保护；它保持原样", true},
     {Kind::MountPoint, nullptr, "Ms_FailMountPoint", "上面挂载着文件系统，无法替换；它保持原样",
      true},
