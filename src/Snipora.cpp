@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
         std::cout << snipora::StartVersionText();
         return 0;
     }
+    // Past a file size limit (ulimit -f) a clip's write then fails with "File too large" and the
+    // window says so, instead of the process ending without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The program's own options are read above; Qt gets only the program's name.
     int ownNameOnly = argc > 0 ? 1 : 0;
     TApplication application(ownNameOnly, argv);
