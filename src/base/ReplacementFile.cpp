@@ -1,5 +1,7 @@
 #include "base/ReplacementFile.h"
 
+#include "base/ResolveLinks.h"
+
 #include "base/FileTypeName.h"
 #include "base/SystemCalls.h"
 #include "base/TemporaryNames.h"
@@ -19,20 +21,6 @@ using Kind = FileFailure::Kind;
 
 FileFailure Failure(Kind kind, int error = 0, std::string about = {}) {
     return FileFailure{kind, error, std::move(about)};
-}
-
-// Follows a chain of symbolic links to the name the data lives under, which may not exist yet.
-std::string ResolveLinks(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        char link[PATH_MAX];
-        const ssize_t n = ::readlink(path.c_str(), link, sizeof link - 1);
-        if (n < 0)
-            break;
-        const std::filesystem::path next(std::string(link, static_cast<std::size_t>(n)));
-        path = next.is_absolute() ? next.string()
-                                  : (std::filesystem::path(path).parent_path() / next).string();
-    }
-    return path;
 }
 
 // The folder's answer to a file that cannot be made in it.

@@ -1,5 +1,7 @@
 #include "base/ReplacementSet.h"
 
+#include "base/ResolveLinks.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -10,21 +12,6 @@
 
 namespace snipora {
 namespace {
-
-// The name the data lives under, as the replacement writer finds it: links followed, even to a
-// name that does not exist yet.
-std::string ResolveLinks(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        char link[PATH_MAX];
-        const ssize_t n = ::readlink(path.c_str(), link, sizeof link - 1);
-        if (n < 0)
-            break;
-        const std::filesystem::path next(std::string(link, static_cast<std::size_t>(n)));
-        path = next.is_absolute() ? next.string()
-                                  : (std::filesystem::path(path).parent_path() / next).string();
-    }
-    return path;
-}
 
 std::string KeepName(const std::string& resolved) {
     std::random_device random;

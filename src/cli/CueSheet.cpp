@@ -2,6 +2,7 @@
 
 #include "base/AnsiCodePage.h"
 #include "base/AsciiText.h"
+#include "base/Descriptor.h"
 
 #include <libcue.h>
 
@@ -74,18 +75,6 @@ private:
 
 // Cue sheets are a few kilobytes; anything far larger is some other file given by mistake.
 constexpr std::size_t MaxCueSheetBytes = 1 << 20;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    const int fd;
-};
 
 struct CdDeleter {
     void operator()(Cd* cd) const { cd_delete(cd); }

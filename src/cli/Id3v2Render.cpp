@@ -1,5 +1,6 @@
 #include "cli/Id3v2Render.h"
 
+#include "base/Descriptor.h"
 #include "base/FileFailure.h"
 
 #include <taglib/id3v2framefactory.h>
@@ -71,18 +72,6 @@ bool ReadAll(int fd, std::uint8_t* data, std::size_t n, const std::string& path)
     }
     return true;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int fd;
-};
 
 } // namespace
 
