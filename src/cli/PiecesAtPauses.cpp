@@ -1,10 +1,9 @@
 #include "cli/PiecesAtPauses.h"
 
 #include "cli/PauseCuts.h"
+#include "cli/SilenceReport.h"
 #include "cli/UsageError.h"
 #include "decode/SilenceFinder.h"
-
-#include <cstdio>
 
 namespace snipora {
 namespace {
@@ -12,12 +11,6 @@ namespace {
 void RequirePosition(double position) {
     if (!(position >= 0.0 && position <= 1.0))
         throw UsageError("where to cut in a pause must lie from 0 (its start) to 1 (its end)");
-}
-
-std::string Criteria(const SilenceOptions& silence) {
-    char db[32];
-    std::snprintf(db, sizeof db, "%.1f", silence.thresholdDb);
-    return std::string("below ") + db + " dB for at least " + std::to_string(silence.minMs) + " ms";
 }
 
 Piece SamplePiece(std::int64_t start, std::optional<std::int64_t> end) {
@@ -37,7 +30,7 @@ std::vector<Piece> PiecesAtPauses(const std::string& file, CutPoint start,
         throw UsageError("the number of pieces must be 1 or more");
     const SilenceScan scan = FindSilences(file, start, end, split.silence);
     if (scan.pauses.empty())
-        throw NoPauseToSplitAt("no pause " + Criteria(split.silence));
+        throw NoPauseToSplitAt("no pause " + PauseCriteria(split.silence));
 
     PauseCutChoice choice;
     choice.position = split.position;
@@ -47,7 +40,7 @@ std::vector<Piece> PiecesAtPauses(const std::string& file, CutPoint start,
         ChoosePauseCuts(scan.pauses, scan.startSample, scan.endSample, choice);
     if (cuts.empty() && split.pieces != 1)
         throw NoPauseToSplitAt(std::to_string(scan.pauses.size()) + " pause(s) " +
-                               Criteria(split.silence) +
+                               PauseCriteria(split.silence) +
                                ", but none to cut at: each touches an end of the range or would "
                                "leave a piece shorter than the minimum");
 
@@ -69,7 +62,8 @@ std::vector<Piece> PiecesAtPauses(const std::string& file, CutPoint start,
             span.start, toAudioEnd ? std::nullopt : std::optional<std::int64_t>(span.end)));
     }
     if (pieces.empty())
-        throw NoPauseToSplitAt("the range holds nothing but silence " + Criteria(split.silence));
+        throw NoPauseToSplitAt("the range holds nothing but silence " +
+                               PauseCriteria(split.silence));
     return pieces;
 }
 
