@@ -121,8 +121,10 @@ void CheckCombination(const CommandLine& line, bool info, bool silences,
                       const std::vector<std::string_view>& files) {
     if (std::ranges::find(files, std::string_view()) != files.end())
         throw UsageError("a file name is empty");
-    if (silences)
-        return CheckSilences(line, info, files);
+    if (silences) {
+        CheckSilences(line, info, files);
+        return;
+    }
     if (line.ThresholdDb || line.MinSilenceMs)
         throw UsageError("--threshold and --min-silence go with --silences");
     if (info) {
