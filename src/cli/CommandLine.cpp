@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/SampleArg.h"
+#include "cli/SilenceArgs.h"
 #include "cli/TimeArg.h"
 #include "cli/UsageError.h"
 
@@ -13,6 +14,8 @@ namespace snipora {
 const char* const UsageText =
     R"(usage: snipora-cut [--start T] [--end T] [--xing | --exact] [TAG OPTIONS] INPUT OUTPUT
        snipora-cut --info [--json] FILE
+       snipora-cut --silences [--json] [--threshold DB] [--min-silence T] [--start T] [--end T]
+                   FILE
        snipora-cut --help
 
 Copies the whole MP3 frames from --start to --end of INPUT into OUTPUT, without decoding;
@@ -32,6 +35,11 @@ ANSI code page and cut to the field widths without splitting a character):
   --track N      1..255; any other number means no track number
   --genre G      a genre number 0..255 or name ("Rock"); default 255, no genre
 --info prints what the analysis finds in FILE; --json prints it as one JSON object.
+--silences lists the pauses of FILE (or of --start to --end) on the gapless timeline of
+--exact, in milliseconds and samples, with their level; --json prints them as one JSON object.
+  --threshold DB   a pause stays below DB relative to full scale (default -48)
+  --min-silence T  and lasts at least T (default 1000 ms, one second)
+  --start and --end may be sample numbers (441000s) here too. No pause found: exit status 1.
 
 Exit status: 0 done, 1 not an MP3 file, no audio in the range or the clip could not be
 written, 2 usage error, 3 input/output error.
@@ -78,13 +86,19 @@ const std::map<std::string_view, Setter>& ValueOptions() {
         {"--comment", [](CommandLine& c, std::string_view v) { c.Tag.Comment = v; }},
         {"--track", [](CommandLine& c, std::string_view v) { c.Tag.Track = ParseTrack(v); }},
         {"--genre", [](CommandLine& c, std::string_view v) { c.Tag.Genre = ParseGenre(v); }},
+        {"--threshold",
+         [](CommandLine& c, std::string_view v) { c.ThresholdDb = ParseThresholdArg(v); }},
+        {"--min-silence",
+         [](CommandLine& c, std::string_view v) { c.MinSilenceMs = ParseMinSilenceArg(v); }},
     };
     return options;
 }
 
-bool* Flag(CommandLine& line, bool& info, std::string_view name) {
+bool* Flag(CommandLine& line, bool& info, bool& silences, std::string_view name) {
     if (name == "--info")
         return &info;
+    if (name == "--silences")
+        return &silences;
     if (name == "--json")
         return &line.Json;
     if (name == "--xing")
@@ -94,10 +108,25 @@ bool* Flag(CommandLine& line, bool& info, std::string_view name) {
     return nullptr;
 }
 
-void CheckCombination(const CommandLine& line, bool info,
+void CheckSilences(const CommandLine& line, bool info, const std::vector<std::string_view>& files) {
+    if (info)
+        throw UsageError("--silences and --info are separate actions; give one");
+    if (line.Tag.Wanted() || line.Xing || line.Exact)
+        throw UsageError("--silences takes no tag, --xing or --exact options");
+    if (files.size() != 1)
+        throw UsageError("--silences takes exactly one FILE");
+}
+
+void CheckCombination(const CommandLine& line, bool info, bool silences,
                       const std::vector<std::string_view>& files) {
     if (std::ranges::find(files, std::string_view()) != files.end())
         throw UsageError("a file name is empty");
+    if (silences) {
+        CheckSilences(line, info, files);
+        return;
+    }
+    if (line.ThresholdDb || line.MinSilenceMs)
+        throw UsageError("--threshold and --min-silence go with --silences");
     if (info) {
         if (line.Start || line.End || line.StartSample || line.EndSample || line.Tag.Wanted() ||
             line.Xing || line.Exact)
@@ -107,7 +136,7 @@ void CheckCombination(const CommandLine& line, bool info,
         return;
     }
     if (line.Json)
-        throw UsageError("--json goes with --info");
+        throw UsageError("--json goes with --info or --silences");
     if ((line.StartSample || line.EndSample) && !line.Exact)
         throw UsageError("a time in samples goes with --exact");
     if (files.size() != 2)
@@ -123,6 +152,7 @@ void CheckCombination(const CommandLine& line, bool info,
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
     CommandLine line;
     bool info = false;
+    bool silences = false;
     std::vector<std::string_view> files;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -139,7 +169,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
             return CommandLine{};
         std::size_t equals = arg.find('=');
         std::string_view name = arg.substr(0, equals);
-        if (bool* flag = Flag(line, info, name)) {
+        if (bool* flag = Flag(line, info, silences, name)) {
             if (equals != std::string_view::npos)
                 throw UsageError(std::string(name) + " takes no value");
             *flag = true;
@@ -156,11 +186,13 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
             throw UsageError(std::string(name) + " needs a value");
         }
     }
-    CheckCombination(line, info, files);
-    line.What = info ? CommandLine::Action::Info : CommandLine::Action::Cut;
+    CheckCombination(line, info, silences, files);
+    line.What = silences ? CommandLine::Action::Silences
+                : info   ? CommandLine::Action::Info
+                         : CommandLine::Action::Cut;
     line.Xing = line.Xing || line.Exact;
     line.Input = files[0];
-    if (!info)
+    if (line.What == CommandLine::Action::Cut)
         line.Output = files[1];
     return line;
 }

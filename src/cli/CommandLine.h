@@ -11,7 +11,7 @@
 namespace snipora {
 
 struct CommandLine {
-    enum class Action { Help, Info, Cut };
+    enum class Action { Help, Info, Cut, Silences };
     Action What = Action::Help;
     bool Json = false;
     std::string Input;
@@ -24,6 +24,10 @@ struct CommandLine {
     bool Xing = false;  // begin the clip with a fresh information frame
     bool Exact = false; // cut at samples, not frames; implies Xing
     TagOptions Tag;
+
+    // --silences: what counts as a pause; unset, the finder's defaults.
+    std::optional<double> ThresholdDb;
+    std::optional<std::int64_t> MinSilenceMs;
 };
 
 extern const char* const UsageText;

@@ -3,6 +3,7 @@
 #include "cli/ClipCommand.h"
 #include "cli/ExitStatus.h"
 #include "cli/InfoReport.h"
+#include "cli/SilenceReport.h"
 
 namespace snipora {
 
@@ -19,6 +20,23 @@ int Info(const CommandLine& line, std::ostream& out, std::ostream& err) {
     return ExitOk;
 }
 
+int Silences(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    SilenceQuery query;
+    query.input = line.Input;
+    query.json = line.Json;
+    if (line.StartSample)
+        query.start = {*line.StartSample, true};
+    else if (line.Start)
+        query.start = {*line.Start, false};
+    if (line.EndSample)
+        query.end = CutPoint{*line.EndSample, true};
+    else if (line.End)
+        query.end = CutPoint{*line.End, false};
+    query.options.thresholdDb = line.ThresholdDb.value_or(query.options.thresholdDb);
+    query.options.minMs = line.MinSilenceMs.value_or(query.options.minMs);
+    return ReportSilences(query, out, err);
+}
+
 } // namespace
 
 int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -31,6 +49,8 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return Info(line, out, err);
         case CommandLine::Action::Cut:
             return CutClip(line, out, err);
+        case CommandLine::Action::Silences:
+            return Silences(line, out, err);
         }
     } catch (const std::exception& error) {
         err << "snipora-cut: " << line.Input << ": " << error.what() << "\n";

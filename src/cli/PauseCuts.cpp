@@ -8,7 +8,6 @@
 
 namespace snipora {
 
-
 std::int64_t CuttingPlace(const Pause& pause, double position) {
     const double share = std::clamp(position, 0.0, 1.0);
     return pause.startSample +
@@ -67,16 +66,16 @@ std::vector<std::int64_t> SnapToPauses(const std::vector<std::int64_t>& points,
     return moved;
 }
 
-std::optional<Piece> TrimSilence(Piece piece, const std::vector<Pause>& pauses) {
+std::optional<SampleSpan> TrimSilence(SampleSpan span, const std::vector<Pause>& pauses) {
     for (const Pause& pause : pauses) {
-        if (pause.startSample <= piece.start && piece.start < pause.endSample)
-            piece.start = pause.endSample;
-        if (pause.startSample < piece.end && piece.end <= pause.endSample)
-            piece.end = pause.startSample;
+        if (pause.startSample <= span.start && span.start < pause.endSample)
+            span.start = pause.endSample;
+        if (pause.startSample < span.end && span.end <= pause.endSample)
+            span.end = pause.startSample;
     }
-    if (piece.end <= piece.start)
+    if (span.end <= span.start)
         return std::nullopt;
-    return piece;
+    return span;
 }
 
 } // namespace snipora

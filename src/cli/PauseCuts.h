@@ -24,23 +24,23 @@ struct PauseCutChoice {
 // win: a pause is cut only when fewer places than pieces - 1 are chosen and no piece would be
 // shorter than minPieceSamples. A pause that touches either end of the range is never cut, as
 // that would make a piece of nothing but silence.
-std::vector<std::int64_t> ChoosePauseCuts(const std::vector<Pause>& pauses,
-                                          std::int64_t start, std::int64_t end,
-                                          const PauseCutChoice& choice);
+std::vector<std::int64_t> ChoosePauseCuts(const std::vector<Pause>& pauses, std::int64_t start,
+                                          std::int64_t end, const PauseCutChoice& choice);
 
 // Moves each split point to the cutting place of the nearest pause no more than window away,
 // or leaves it where it is. A point never moves halfway to its neighbour or beyond, so the
 // points keep their order and no two share a place. points must be in increasing order.
 std::vector<std::int64_t> SnapToPauses(const std::vector<std::int64_t>& points,
-                                       const std::vector<Pause>& pauses,
-                                       std::int64_t window, double position);
+                                       const std::vector<Pause>& pauses, std::int64_t window,
+                                       double position);
 
-// The piece from start to end without the pauses it begins or ends in; empty when nothing but
-// silence is left.
-struct Piece {
+// Samples start up to the one before end.
+struct SampleSpan {
     std::int64_t start = 0;
     std::int64_t end = 0;
 };
-std::optional<Piece> TrimSilence(Piece piece, const std::vector<Pause>& pauses);
+
+// The span without the pauses it begins or ends in; empty when nothing but silence is left.
+std::optional<SampleSpan> TrimSilence(SampleSpan span, const std::vector<Pause>& pauses);
 
 } // namespace snipora

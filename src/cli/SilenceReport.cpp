@@ -27,20 +27,20 @@ std::string Decibels(double db, const char* none) {
     return text;
 }
 
-std::string Criteria(const SilenceQuery& query) {
-    return "below " + Decibels(query.options.thresholdDb, "") + " dB for at least " +
-           std::to_string(query.options.minMs) + " ms";
-}
-
 } // namespace
+
+std::string PauseCriteria(const SilenceOptions& options) {
+    return "below " + Decibels(options.thresholdDb, "") + " dB for at least " +
+           std::to_string(options.minMs) + " ms";
+}
 
 std::string SilencesToText(const SilenceQuery& query, const SilenceScan& scan) {
     const std::int32_t rate = scan.sampleRate;
-    std::string text = std::to_string(scan.pauses.size()) + " pause(s) " + Criteria(query) +
-                       " in " + query.input + " from " + MsToTimeText(Ms(scan.startSample, rate)) +
-                       " to " + MsToTimeText(Ms(scan.endSample, rate)) + " (samples " +
-                       std::to_string(scan.startSample) + " to " + std::to_string(scan.endSample) +
-                       " at " + std::to_string(rate) + " Hz)\n";
+    std::string text =
+        std::to_string(scan.pauses.size()) + " pause(s) " + PauseCriteria(query.options) + " in " +
+        query.input + " from " + MsToTimeText(Ms(scan.startSample, rate)) + " to " +
+        MsToTimeText(Ms(scan.endSample, rate)) + " (samples " + std::to_string(scan.startSample) +
+        " to " + std::to_string(scan.endSample) + " at " + std::to_string(rate) + " Hz)\n";
     for (const Pause& pause : scan.pauses) {
         const std::int64_t start = Ms(pause.startSample, rate);
         const std::int64_t end = Ms(pause.endSample, rate);
@@ -75,10 +75,10 @@ std::string SilencesToJson(const SilenceQuery& query, const SilenceScan& scan) {
 
 int ReportSilences(const SilenceQuery& query, std::ostream& out, std::ostream& err) {
     try {
-        const SilenceScan scan =
-            FindSilences(query.input, query.start, query.end, query.options);
+        const SilenceScan scan = FindSilences(query.input, query.start, query.end, query.options);
         if (scan.pauses.empty()) {
-            err << "snipora-cut: " << query.input << ": no pause " << Criteria(query) << "\n";
+            err << "snipora-cut: " << query.input << ": no pause " << PauseCriteria(query.options)
+                << "\n";
             return ExitFailed;
         }
         out << (query.json ? SilencesToJson(query, scan) : SilencesToText(query, scan));

@@ -18,6 +18,9 @@ struct SilenceQuery {
     bool json = false;
 };
 
+// What counts as a pause, in words: "below -48.0 dB for at least 1000 ms".
+std::string PauseCriteria(const SilenceOptions& options);
+
 // The pauses as lines of text, or as one JSON object holding the range searched and a list of
 // the pauses, each with start_ms, end_ms, start_sample, end_sample and level_db (null for
 // digital silence). Milliseconds are rounded to the nearest.

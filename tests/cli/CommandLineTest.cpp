@@ -107,3 +107,56 @@ TEST(ParseCommandLine, UsageErrors) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ParseCommandLine, SilencesTakeTheirSettingsAndARange) {
+    CommandLine line =
+        ParseCommandLine({"--silences", "--json", "--threshold", "-60.5", "--min-silence=0:02.5",
+                          "--start", "441000s", "--end", "1:00", "talk.mp3"});
+    EXPECT_EQ(line.What, CommandLine::Action::Silences);
+    EXPECT_TRUE(line.Json);
+    EXPECT_EQ(line.ThresholdDb, -60.5);
+    EXPECT_EQ(line.MinSilenceMs, 2500);
+    EXPECT_EQ(line.StartSample, 441000);
+    EXPECT_EQ(line.End, 60000);
+    EXPECT_EQ(line.Input, "talk.mp3");
+    EXPECT_TRUE(line.Output.empty());
+
+    line = ParseCommandLine({"--silences", "--threshold=0", "--min-silence", "0", "a"});
+    EXPECT_EQ(line.ThresholdDb, 0.0);
+    EXPECT_EQ(line.MinSilenceMs, 0);
+    line = ParseCommandLine({"--silences", "a"});
+    EXPECT_FALSE(line.ThresholdDb);
+    EXPECT_FALSE(line.MinSilenceMs);
+}
+
+TEST(ParseCommandLine, SilenceUsageErrors) {
+    const Args cases[] = {
+        {"--silences"},
+        {"--silences", "a", "b"},
+        {"--silences", "--info", "a"},
+        {"--silences", "--exact", "a"},
+        {"--silences", "--title", "t", "a"},
+        {"--silences", "--threshold", "a"},
+        {"--silences", "--threshold", "abc", "a"},
+        {"--silences", "--threshold", "", "a"},
+        {"--silences", "--threshold", "-48dB", "a"},
+        {"--silences", "--threshold", "3", "a"}, // above full scale: all of it would be a pause
+        {"--silences", "--threshold", "nan", "a"},
+        {"--silences", "--threshold", "-inf", "a"},
+        {"--silences", "--min-silence", "-1", "a"},
+        {"--silences", "--min-silence", "1:75", "a"},
+        {"--threshold", "-50", "a", "b"},
+        {"--min-silence", "2000", "--info", "a"},
+        {"--silences=yes", "a"},
+    };
+    for (const Args& args : cases) {
+        std::string joined;
+        for (std::string_view arg : args)
+            joined.append(arg).append(" ");
+        EXPECT_THROW(ParseCommandLine(args), UsageError) << joined;
+    }
+}
+
+} // namespace

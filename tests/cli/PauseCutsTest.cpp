@@ -73,7 +73,7 @@ TEST(PauseCuts, SplitPointsMoveToTheNearestPauseWithinTheWindow) {
 TEST(PauseCuts, TrimmingDropsThePausesAPieceBeginsOrEndsIn) {
     const std::vector<Pause> pauses = {{0, 100, -70}, {500, 600, -70}, {900, 1000, -70}};
     struct Case {
-        Piece piece;
+        SampleSpan piece;
         std::optional<std::pair<std::int64_t, std::int64_t>> trimmed;
     };
     const Case cases[] = {
@@ -81,7 +81,7 @@ TEST(PauseCuts, TrimmingDropsThePausesAPieceBeginsOrEndsIn) {
         {{600, 900}, {{600, 900}}}, {{500, 600}, std::nullopt}, {{520, 580}, std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<Piece> trimmed = TrimSilence(c.piece, pauses);
+        const std::optional<SampleSpan> trimmed = TrimSilence(c.piece, pauses);
         ASSERT_EQ(trimmed.has_value(), c.trimmed.has_value()) << c.piece.start;
         if (trimmed) {
             EXPECT_EQ(std::make_pair(trimmed->start, trimmed->end), *c.trimmed) << c.piece.start;
