@@ -91,6 +91,8 @@ bool* Flag(CommandLine& line, bool& info, std::string_view name) {
         return &line.Xing;
     if (name == "--exact")
         return &line.Exact;
+    if (name == "--keep-tags")
+        return &line.KeepTags;
     return nullptr;
 }
 
@@ -100,7 +102,7 @@ void CheckCombination(const CommandLine& line, bool info,
         throw UsageError("a file name is empty");
     if (info) {
         if (line.Start || line.End || line.StartSample || line.EndSample || line.Tag.Wanted() ||
-            line.Xing || line.Exact)
+            line.Xing || line.Exact || line.KeepTags)
             throw UsageError("--info takes no time, tag, --xing or --exact options");
         if (files.size() != 1)
             throw UsageError("--info takes exactly one FILE");
@@ -116,6 +118,35 @@ void CheckCombination(const CommandLine& line, bool info,
     if (line.Start && line.End && *line.End < *line.Start)
         throw UsageError("--end " + std::to_string(*line.End) + " ms is before --start " +
                          std::to_string(*line.Start) + " ms");
+}
+
+// A split takes the cut mode and ID3v1 options of a single cut, but no range or OUTPUT.
+void CheckSplitCombination(const CommandLine& line, bool info,
+                           const std::vector<std::string_view>& files) {
+    const SplitOptions& split = line.Split;
+    if (split.Ways() != 1)
+        throw UsageError(split.Ways() == 0
+                             ? "--split-at, --split-every, --split-parts, --cue or --cue-beside "
+                               "is needed to write pieces"
+                             : "give only one of --split-at, --split-every, --split-parts, --cue "
+                               "and --cue-beside");
+    if (info || line.Start || line.End || line.StartSample || line.EndSample || line.KeepTags)
+        throw UsageError("a split takes no --info, --start, --end or --keep-tags");
+    if (line.Json && !split.DryRun)
+        throw UsageError("--json goes with --info or --dry-run");
+    if ((split.CueAnyFile || split.PregapOwnTrack || split.CodePage != 0) && !split.Cue &&
+        !split.CueBeside)
+        throw UsageError("--cue-any-file, --pregap-own-track and --codepage go with a cue sheet");
+    if (split.NoTags && split.Id3v23)
+        throw UsageError("--no-tags and --id3v2.3 do not go together");
+    if (files.empty())
+        throw UsageError("INPUT is needed");
+    if (std::ranges::find(files, std::string_view()) != files.end())
+        throw UsageError("a file name is empty");
+    if (std::ranges::find(files, std::string_view("-")) != files.end())
+        throw UsageError("a split reads files, not standard input");
+    if (split.Cue && files.size() > 1)
+        throw UsageError("--cue names the sheet of one INPUT; --cue-beside finds one for each");
 }
 
 } // namespace
@@ -145,6 +176,18 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
             *flag = true;
             continue;
         }
+        if (SetSplitFlag(line.Split, name)) {
+            if (equals != std::string_view::npos)
+                throw UsageError(std::string(name) + " takes no value");
+            continue;
+        }
+        if (IsSplitValueOption(name)) {
+            if (equals == std::string_view::npos && i + 1 >= args.size())
+                throw UsageError(std::string(name) + " needs a value");
+            SetSplitValue(line.Split, name,
+                          equals != std::string_view::npos ? arg.substr(equals + 1) : args[++i]);
+            continue;
+        }
         auto option = ValueOptions().find(name);
         if (option == ValueOptions().end())
             throw UsageError("unknown option: " + std::string(name));
@@ -155,6 +198,13 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
         } else {
             throw UsageError(std::string(name) + " needs a value");
         }
+    }
+    if (line.Split.AnyGiven()) {
+        CheckSplitCombination(line, info, files);
+        line.What = CommandLine::Action::Split;
+        line.Xing = line.Xing || line.Exact;
+        line.Inputs.assign(files.begin(), files.end());
+        return line;
     }
     CheckCombination(line, info, files);
     line.What = info ? CommandLine::Action::Info : CommandLine::Action::Cut;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/SplitOptions.h"
 #include "cli/TagOptions.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 namespace snipora {
 
 struct CommandLine {
-    enum class Action { Help, Info, Cut };
+    enum class Action { Help, Info, Cut, Split };
     Action What = Action::Help;
     bool Json = false;
     std::string Input;
@@ -24,6 +25,12 @@ struct CommandLine {
     bool Xing = false;  // begin the clip with a fresh information frame
     bool Exact = false; // cut at samples, not frames; implies Xing
     TagOptions Tag;
+
+    // Many pieces in one run: every file named is an input.
+    SplitOptions Split;
+    std::vector<std::string> Inputs;
+    // A single cut carries the source's ID3v2 tag in front of the clip.
+    bool KeepTags = false;
 };
 
 extern const char* const UsageText;

@@ -3,6 +3,8 @@
 #include "cli/ClipCommand.h"
 #include "cli/ExitStatus.h"
 #include "cli/InfoReport.h"
+#include "cli/SplitCommand.h"
+#include "cli/UsageError.h"
 
 namespace snipora {
 
@@ -31,7 +33,11 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return Info(line, out, err);
         case CommandLine::Action::Cut:
             return CutClip(line, out, err);
+        case CommandLine::Action::Split:
+            return SplitInputs(line, out, err);
         }
+    } catch (const UsageError&) {
+        throw;
     } catch (const std::exception& error) {
         err << "snipora-cut: " << line.Input << ": " << error.what() << "\n";
         return ExitIoError;

@@ -1,0 +1,131 @@
+#include "engine/PiecePlans.h"
+
+#include "engine/FrameWalker.h"
+#include "engine/PlanBuilder.h"
+#include "engine/StreamLayout.h"
+#include "engine/XingFrame.h"
+
+#include <algorithm>
+#include <string>
+
+namespace snipora {
+
+namespace {
+
+using Kind = FileFailure::Kind;
+
+struct Walked {
+    std::int64_t frames = 0;
+    std::int32_t rate = 0;
+    std::int32_t samplesPerFrame = 0;
+};
+
+// Where the gapless timeline starts among the decoded samples, as the exact planner counts it.
+std::int64_t TimelineOffset(const GaplessInfo& gap) {
+    return gap.DeclaresGap() ? gap.Delay() + DecoderDelay : 0;
+}
+
+std::int64_t PlayedSamples(std::int64_t frames, std::int32_t samplesPerFrame,
+                           const GaplessInfo& gap) {
+    const std::int64_t decoded = frames * samplesPerFrame;
+    return std::max<std::int64_t>(decoded - (gap.DeclaresGap() ? gap.Delay() + gap.Padding() : 0),
+                                  0);
+}
+
+void FinishInfoFrame(ClipPlan& plan, bool first, bool last) {
+    const bool declared = plan.source.DeclaresGap();
+    plan.delay = first && declared ? plan.source.Delay() : 0;
+    plan.padding = last && declared ? plan.source.Padding() : DecoderDelay;
+    plan.samples =
+        std::max<std::int64_t>(plan.Frames() * plan.samplesPerFrame - plan.delay - plan.padding, 0);
+}
+
+void PlanFramePieces(SourceFile& source, const StreamStart& start, std::int64_t audioEnd,
+                     const std::vector<std::int64_t>& boundaries, ClipMode mode,
+                     std::vector<ClipPlan>& plans) {
+    std::vector<PlanBuilder> builders;
+    builders.reserve(plans.size());
+    for (ClipPlan& plan : plans)
+        builders.emplace_back(plan);
+    const std::int64_t offset = TimelineOffset(plans.front().source);
+    FrameWalker walk(source, start.FirstFrame(), audioEnd);
+    std::int64_t frame = 0;
+    while (!walk.AtEnd()) {
+        const StreamUnit unit = walk.StepFrame();
+        if (unit.length == 0)
+            continue;
+        const FrameInfo info = *ReadFrameHeader(unit.bytes);
+        const std::int64_t first = frame++ * info.samplesPerFrame - offset;
+        const auto piece = static_cast<std::size_t>(
+            std::upper_bound(boundaries.begin(), boundaries.end(), first) - boundaries.begin());
+        builders[piece].Copied(unit.start, unit.bytes, info);
+    }
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        ClipPlan& plan = plans[i];
+        if (plan.copiedFrames == 0) {
+            plan.refused = {Kind::RangeRefused, 0,
+                            "piece " + std::to_string(i + 1) + " holds no whole frame"};
+            continue;
+        }
+        plan.infoFrame = mode == ClipMode::InfoFrame;
+        if (plan.infoFrame)
+            FinishInfoFrame(plan, i == 0, i + 1 == plans.size());
+    }
+}
+
+void PlanExactPieces(SourceFile& source, const std::vector<std::int64_t>& boundaries,
+                     std::vector<ClipPlan>& plans) {
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        ClipRequest request;
+        request.mode = ClipMode::Exact;
+        request.start = CutPoint{i == 0 ? 0 : boundaries[i - 1], true};
+        if (i < boundaries.size())
+            request.end = CutPoint{boundaries[i], true};
+        plans[i] = PlanClip(source, request);
+    }
+}
+
+} // namespace
+
+GaplessLength MeasureGapless(SourceFile& source) {
+    const StreamStart start = FindFirstFrame(source);
+    if (!start.isMp3)
+        return {};
+    const GaplessInfo gap = ReadGaplessInfo(source, start.FirstFrame());
+    const std::optional<FrameInfo> format = ReadFrameHeader(start.header.data());
+    if (!format)
+        return {};
+    std::int64_t frames = 0;
+    if (gap.xing && gap.xing->frames) {
+        frames = *gap.xing->frames;
+    } else {
+        FrameWalker walk(source, start.FirstFrame(),
+                         AudioEnd(source.Size(), FindTrailingTags(source)));
+        while (!walk.AtEnd())
+            frames += walk.StepFrame().length > 0 ? 1 : 0;
+    }
+    return {PlayedSamples(frames, format->samplesPerFrame, gap), format->sampleRate, true};
+}
+
+std::vector<ClipPlan> PlanPieces(SourceFile& source, const std::vector<std::int64_t>& boundaries,
+                                 ClipMode mode) {
+    std::vector<ClipPlan> plans(boundaries.size() + 1);
+    const StreamStart start = FindFirstFrame(source);
+    if (!start.isMp3) {
+        for (ClipPlan& plan : plans)
+            plan.refused.kind = Kind::NotMp3;
+        return plans;
+    }
+    if (mode == ClipMode::Exact) {
+        PlanExactPieces(source, boundaries, plans);
+        return plans;
+    }
+    const GaplessInfo gap = ReadGaplessInfo(source, start.FirstFrame());
+    for (ClipPlan& plan : plans)
+        plan.source = gap;
+    PlanFramePieces(source, start, AudioEnd(source.Size(), FindTrailingTags(source)), boundaries,
+                    mode, plans);
+    return plans;
+}
+
+} // namespace snipora
