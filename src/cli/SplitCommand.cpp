@@ -70,11 +70,11 @@ void FillFromOptions(const TagOptions& tag, PieceTags& tags) {
         tags.date = *tag.Year;
 }
 
-std::vector<std::int64_t> Boundaries(const std::vector<Piece>& pieces) {
+std::vector<std::int64_t> Boundaries(const std::vector<Piece>& pieces, AudioLength audio) {
     std::vector<std::int64_t> boundaries;
     for (const Piece& piece : pieces)
         if (piece.end)
-            boundaries.push_back(piece.end->value);
+            boundaries.push_back(piece.end->ToSample(audio.rate));
     return boundaries;
 }
 
@@ -110,7 +110,7 @@ bool Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
         PiecePaths(name, split.pieces, split.input, line.Split.OutDir, line.Split.Replace);
     if (line.Split.DryRun)
         return true;
-    split.plans = PlanPieces(*split.source, Boundaries(split.pieces), ModeOf(line));
+    split.plans = PlanPieces(*split.source, Boundaries(split.pieces, split.audio), ModeOf(line));
     for (const ClipPlan& plan : split.plans) {
         if (plan.refused.kind == Kind::RangeRefused)
             throw UsageError(split.input + ": " + plan.refused.about);
