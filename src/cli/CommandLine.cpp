@@ -13,6 +13,7 @@ namespace snipora {
 const char* const UsageText =
     R"(usage: snipora-cut [--start T] [--end T] [--xing | --exact] [TAG OPTIONS] INPUT OUTPUT
        snipora-cut --info [--json] FILE
+       snipora-cut WHERE [--xing | --exact] [SPLIT OPTIONS] [TAG OPTIONS] INPUT...
        snipora-cut --help
 
 Copies the whole MP3 frames from --start to --end of INPUT into OUTPUT, without decoding;
@@ -31,7 +32,33 @@ ANSI code page and cut to the field widths without splitting a character):
   --year S       4 bytes
   --track N      1..255; any other number means no track number
   --genre G      a genre number 0..255 or name ("Rock"); default 255, no genre
+  --keep-tags    put INPUT's own ID3v2 tag in front of the clip, as it is
 --info prints what the analysis finds in FILE; --json prints it as one JSON object.
+
+Many pieces: WHERE cuts each INPUT into consecutive pieces that together hold all of its
+audio (frames: every frame in exactly one piece; --exact: every sample in exactly one piece).
+  --split-at T1,T2,...  a piece boundary at each time, rising
+  --split-every T       pieces of length T; the last one holds the rest
+  --split-parts N       N pieces of equal length
+  --cue FILE            a piece per TRACK of the cue sheet, from its INDEX 01; its texts
+                        (TITLE, PERFORMER, SONGWRITER, REM DATE, REM GENRE) go to the tags
+  --cue-beside          the cue sheet beside each INPUT: STEM.cue or INPUT.cue
+SPLIT OPTIONS:
+  --cue-any-file        use a cue sheet whose FILE line names another file
+  --pregap-own-track    a track's pregap (INDEX 00) starts its own piece, not ends the last
+  --codepage N          read a cue sheet that is not UTF-8 in Windows code page N
+  --out-dir DIR         where the pieces go (default: beside each INPUT)
+  --name TEMPLATE       the pieces' names, without ".mp3": {n} the number (zero-padded),
+                        {title}, {performer}, {album}, {stem} (INPUT's name); default
+                        "{n} - {title}" when every piece has a title, else "{stem} {n}"
+  --replace             replace files that already have a piece's name
+  --no-tags             no ID3v2 tag; by default each piece gets INPUT's ID3v2 frames with
+                        the title, artist, album, track n/N, date and genre of the piece
+  --id3v2.3             write ID3v2.3 tags instead of ID3v2.4
+  --dry-run             list the pieces (--json: as JSON) and write nothing
+--artist, --album and --year fill the pieces' ID3v2 texts a cue sheet leaves empty. An
+INPUT's pieces appear all together when every one is written, or none of them at all. Bad
+times, names or cue sheets are refused before anything is written.
 
 Exit status: 0 done, 1 not an MP3 file, no audio in the range or the clip could not be
 written, 2 usage error, 3 input/output error.
