@@ -95,15 +95,14 @@ GaplessLength MeasureGapless(SourceFile& source) {
     const std::optional<FrameInfo> format = ReadFrameHeader(start.header.data());
     if (!format)
         return {};
+    // A count the information frame declares for more frames than are there (a file cut short)
+    // would put pieces past the end of the audio.
     std::int64_t frames = 0;
-    if (gap.xing && gap.xing->frames) {
-        frames = *gap.xing->frames;
-    } else {
-        FrameWalker walk(source, start.FirstFrame(),
-                         AudioEnd(source.Size(), FindTrailingTags(source)));
-        while (!walk.AtEnd())
-            frames += walk.StepFrame().length > 0 ? 1 : 0;
-    }
+    FrameWalker walk(source, start.FirstFrame(), AudioEnd(source.Size(), FindTrailingTags(source)));
+    while (!walk.AtEnd())
+        frames += walk.StepFrame().length > 0 ? 1 : 0;
+    if (gap.xing && gap.xing->frames)
+        frames = std::min<std::int64_t>(frames, *gap.xing->frames);
     return {PlayedSamples(frames, format->samplesPerFrame, gap), format->sampleRate, true};
 }
 
