@@ -99,7 +99,35 @@ void PlanExactCut(SourceFile& source, std::int64_t firstFrame, std::int64_t audi
     plan.ffmpegLeadIn = exact.ffmpegLeadIn;
 }
 
+// Planner failures as the plan's refusal.
+template <typename Plan> void Refusing(ClipPlan& plan, Plan planIt) {
+    try {
+        planIt();
+    } catch (const CutRefused& refused) {
+        plan.refused = {refused.why == CutRefused::Why::Usage ? Kind::RangeRefused
+                                                              : Kind::StreamRefused,
+                        0, refused.what()};
+    }
+}
+
 } // namespace
+
+ClipPlan PlanExactFrom(SourceFile& source, const GaplessInfo& gap, ExactWalkStart from,
+                       std::int64_t startSample, std::int64_t endSample) {
+    ClipPlan plan;
+    plan.source = gap;
+    const std::int64_t shift = from.frame * from.samplesPerFrame;
+    ClipRequest request;
+    request.mode = ClipMode::Exact;
+    request.start = {startSample - shift, true};
+    request.end = CutPoint{endSample - shift, true};
+    const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
+    Refusing(plan, [&] { PlanExactCut(source, from.offset, audioEnd, request, plan); });
+    plan.startSample += shift;
+    if (!plan.refused && plan.copiedFrames == 0)
+        plan.refused.kind = Kind::NoAudio;
+    return plan;
+}
 
 ClipPlan PlanClip(SourceFile& source, const ClipRequest& request) {
     ClipPlan plan;

@@ -73,15 +73,49 @@ void PlanFramePieces(SourceFile& source, const StreamStart& start, std::int64_t 
     }
 }
 
-void PlanExactPieces(SourceFile& source, const std::vector<std::int64_t>& boundaries,
-                     std::vector<ClipPlan>& plans) {
+// Frames an exact piece's walk begins before the frame that holds its first sample: far more
+// than the bit reservoir (at most 511 bytes back) and the lead of a plan reach, and a multiple
+// of 8 so that the walk's start keeps the count of frames before the piece in step.
+constexpr std::int64_t LeadFrames = 64;
+
+// One walk finds where each piece's own walk begins and how long the audio is; then each piece
+// is planned from there, so the source is read about twice, not once for each piece.
+void PlanExactPieces(SourceFile& source, const StreamStart& start, std::int64_t audioEnd,
+                     const std::vector<std::int64_t>& boundaries, std::vector<ClipPlan>& plans) {
+    const GaplessInfo gap = ReadGaplessInfo(source, start.FirstFrame());
+    const std::int64_t offset = TimelineOffset(gap);
+    const std::optional<FrameInfo> format = ReadFrameHeader(start.header.data());
+    const std::int32_t spf = format ? format->samplesPerFrame : 0;
+    std::vector<ExactWalkStart> from(plans.size(), {start.FirstFrame(), 0, spf});
+    if (spf > 0) {
+        for (std::size_t i = 1; i < plans.size(); ++i) {
+            const std::int64_t heard = (boundaries[i - 1] + offset) / spf;
+            from[i].frame = std::max<std::int64_t>(heard - LeadFrames, 0) / 8 * 8;
+        }
+    }
+    std::int64_t frames = 0;
+    std::size_t next = 1;
+    FrameWalker walk(source, start.FirstFrame(), audioEnd);
+    while (!walk.AtEnd()) {
+        const StreamUnit unit = walk.StepFrame();
+        if (unit.length == 0)
+            continue;
+        for (; next < from.size() && from[next].frame == frames; ++next)
+            from[next].offset = unit.start;
+        ++frames;
+    }
+    if (gap.xing && gap.xing->frames)
+        frames = std::min<std::int64_t>(frames, *gap.xing->frames);
+    const std::int64_t total = PlayedSamples(frames, spf, gap);
     for (std::size_t i = 0; i < plans.size(); ++i) {
-        ClipRequest request;
-        request.mode = ClipMode::Exact;
-        request.start = CutPoint{i == 0 ? 0 : boundaries[i - 1], true};
-        if (i < boundaries.size())
-            request.end = CutPoint{boundaries[i], true};
-        plans[i] = PlanClip(source, request);
+        if (from[i].frame > 0 && i >= next) {
+            plans[i].refused = {Kind::RangeRefused, 0,
+                                "piece " + std::to_string(i + 1) +
+                                    " lies past the end of the audio"};
+            continue;
+        }
+        plans[i] = PlanExactFrom(source, gap, from[i], i == 0 ? 0 : boundaries[i - 1],
+                                 i < boundaries.size() ? boundaries[i] : total);
     }
 }
 
@@ -115,15 +149,15 @@ std::vector<ClipPlan> PlanPieces(SourceFile& source, const std::vector<std::int6
             plan.refused.kind = Kind::NotMp3;
         return plans;
     }
+    const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
     if (mode == ClipMode::Exact) {
-        PlanExactPieces(source, boundaries, plans);
+        PlanExactPieces(source, start, audioEnd, boundaries, plans);
         return plans;
     }
     const GaplessInfo gap = ReadGaplessInfo(source, start.FirstFrame());
     for (ClipPlan& plan : plans)
         plan.source = gap;
-    PlanFramePieces(source, start, AudioEnd(source.Size(), FindTrailingTags(source)), boundaries,
-                    mode, plans);
+    PlanFramePieces(source, start, audioEnd, boundaries, mode, plans);
     return plans;
 }
 
