@@ -129,14 +129,17 @@ GaplessLength MeasureGapless(SourceFile& source) {
     const std::optional<FrameInfo> format = ReadFrameHeader(start.header.data());
     if (!format)
         return {};
-    // A count the information frame declares for more frames than are there (a file cut short)
-    // would put pieces past the end of the audio.
+    const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
+    // The declared count holds only while the stream is as long as the information frame says:
+    // a file cut short would otherwise get pieces past the end of its audio.
+    if (gap.xing && gap.xing->frames && gap.xing->bytes &&
+        *gap.xing->bytes == audioEnd - start.FirstFrame())
+        return {PlayedSamples(*gap.xing->frames, format->samplesPerFrame, gap), format->sampleRate,
+                true};
     std::int64_t frames = 0;
-    FrameWalker walk(source, start.FirstFrame(), AudioEnd(source.Size(), FindTrailingTags(source)));
+    FrameWalker walk(source, start.FirstFrame(), audioEnd);
     while (!walk.AtEnd())
         frames += walk.StepFrame().length > 0 ? 1 : 0;
-    if (gap.xing && gap.xing->frames)
-        frames = std::min<std::int64_t>(frames, *gap.xing->frames);
     return {PlayedSamples(frames, format->samplesPerFrame, gap), format->sampleRate, true};
 }
 
