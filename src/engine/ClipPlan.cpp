@@ -138,17 +138,12 @@ ClipPlan PlanClip(SourceFile& source, const ClipRequest& request) {
     }
     const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
     plan.source = ReadGaplessInfo(source, start.FirstFrame());
-    try {
+    Refusing(plan, [&] {
         if (request.mode == ClipMode::Exact)
             PlanExactCut(source, start.FirstFrame(), audioEnd, request, plan);
         else
             PlanFrameCut(source, start.FirstFrame(), audioEnd, request, plan);
-    } catch (const CutRefused& refused) {
-        plan.refused = {refused.why == CutRefused::Why::Usage ? Kind::RangeRefused
-                                                              : Kind::StreamRefused,
-                        0, refused.what()};
-        return plan;
-    }
+    });
     if (plan.refused.kind == Kind::None && plan.copiedFrames == 0 && request.audioRequired)
         plan.refused.kind = Kind::NoAudio;
     return plan;

@@ -158,6 +158,29 @@ TEST_F(SplitTool, FramePiecesJoinToTheSourceFrames) {
     }
 }
 
+// Its information frame still counts the frames of the whole file: equal parts of that count
+// would lie past the end of the audio.
+TEST_F(SplitTool, AFileCutShortIsSplitByTheFramesItHolds) {
+    const std::string whole = ReadText(Fixture("lame-cbr-stereo-44k.mp3"));
+    const std::string input = WriteFile(dir / "short.mp3", whole.substr(0, whole.size() / 2));
+    for (const char* mode : {"--xing", "--exact"}) {
+        SCOPED_TRACE(mode);
+        fs::remove_all(dir / "out");
+        fs::create_directory(dir / "out");
+        const Outcome run =
+            RunTool(dir, {mode, "--split-parts", "3", "--out-dir", dir / "out", input});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto pieces = Pieces(dir / "out");
+        ASSERT_EQ(pieces.size(), 3u);
+        if (std::string(mode) == "--exact")
+            continue; // exact pieces may repeat a few frames, for the bit reservoir
+        std::string joined;
+        for (const std::string& piece : pieces)
+            joined += AudioFrames(piece);
+        EXPECT_TRUE(joined == AudioFrames(input));
+    }
+}
+
 TEST_F(SplitTool, ExactPiecesDecodeToTheSourceSampleForSample) {
     for (const char* input : Inputs) {
         const GaplessAudio whole = DecodeGapless(Fixture(input));
@@ -255,12 +278,21 @@ TEST_F(SplitTool, AFailedSplitLeavesNoPieceAndKeepsWhatWasThere) {
         int status;
         const char* message;
     } cases[] = {
-        {"file size limit", {"--split-parts", "4", "--replace"}, 20, 3, "none of the 4 pieces"},
+        // Two small pieces are complete before the third passes the limit.
+        {"file size limit",
+         {"--split-at", "0.5,1.0,7.0", "--replace"},
+         20,
+         3,
+         "none of the 4 pieces"},
         {"time past the end", {"--split-at", "0:02,0:09"}, 0, 2, "0:09"},
         {"times out of order", {"--split-at", "0:03,0:02"}, 0, 2, "0:02"},
         {"name taken", {"--split-parts", "3"}, 0, 2, "already exists"},
         {"unknown field", {"--split-parts", "3", "--name", "{nope}"}, 0, 2, "nope"},
         {"two ways", {"--split-parts", "3", "--split-every", "1"}, 0, 2, "only one"},
+        {"json without a dry run", {"--split-parts", "3", "--json"}, 0, 2, "--dry-run"},
+        {"cue option without a sheet", {"--split-parts", "3", "--cue-any-file"}, 0, 2, "cue sheet"},
+        {"no cue sheet beside it", {"--cue-beside"}, 0, 2, "no cue sheet"},
+        {"a range with a split", {"--split-parts", "3", "--start", "1000"}, 0, 2, "--start"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,6 +304,20 @@ TEST_F(SplitTool, AFailedSplitLeavesNoPieceAndKeepsWhatWasThere) {
         EXPECT_EQ(Pieces(dir / "out"), std::vector<std::string>{dir / "out/in 2.mp3"});
         EXPECT_EQ(ReadText(dir / "out/in 2.mp3"), "kept");
     }
+}
+
+TEST_F(SplitTool, KeepTagsPutsTheSourceTagBeforeASingleClip) {
+    const std::string input = Fixture("lame-cbr-stereo-44k.mp3");
+    const std::string source = ReadText(input);
+    ASSERT_EQ(source.substr(0, 3), "ID3");
+    const std::size_t tagSize =
+        10 + ((std::size_t(source[6]) & 0x7F) << 21) + ((std::size_t(source[7]) & 0x7F) << 14) +
+        ((std::size_t(source[8]) & 0x7F) << 7) + (std::size_t(source[9]) & 0x7F);
+    const std::string kept = dir / "kept.mp3", plain = dir / "plain.mp3";
+    EXPECT_EQ(RunTool(dir, {"--keep-tags", "--end", "2000", input, kept}).status, 0);
+    EXPECT_EQ(RunTool(dir, {"--end", "2000", input, plain}).status, 0);
+    EXPECT_EQ(ReadText(kept), source.substr(0, tagSize) + ReadText(plain));
+    EXPECT_NE(ReadText(plain).substr(0, 3), "ID3");
 }
 
 TEST_F(SplitTool, DryRunListsThePiecesAndWritesNothing) {
