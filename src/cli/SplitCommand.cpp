@@ -157,6 +157,8 @@ int Write(const CommandLine& line, InputSplit& split, std::ostream& out, std::os
             if (line.Tag.Wanted())
                 request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
             WritePlanTo(*split.source, split.plans[i], request, file->Output());
+            // Hundreds of pieces wait for the last one: none keeps a buffer meanwhile.
+            file->Output().Release();
             written += split.plans[i].audioBytes;
             progress.Update(i + 1, written);
         }
