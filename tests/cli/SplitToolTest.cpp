@@ -306,6 +306,26 @@ TEST_F(SplitTool, AFailedSplitLeavesNoPieceAndKeepsWhatWasThere) {
     }
 }
 
+// Wherever TERM strikes, the input's pieces are there all together or not at all, and no
+// temporary file stays.
+TEST_F(SplitTool, TerminatedRunLeavesAllPiecesOrNone) {
+    const std::string input = dir / "in.mp3";
+    fs::copy_file(Fixture("lame-cbr-stereo-44k.mp3"), input);
+    fs::create_directory(dir / "out");
+    const std::string run = ShellQuoted(SNIPORA_CUT) + " --exact --split-every 0.1 --out-dir " +
+                            ShellQuoted(dir / "out") + " " + ShellQuoted(input) +
+                            " >/dev/null 2>&1";
+    for (const char* delay : {"0", "0.002", "0.005", "0.01", "0.02", "0.05"}) {
+        SCOPED_TRACE(delay);
+        const std::string command = run + " & pid=$!; sleep " + delay + "; kill -TERM $pid; wait";
+        std::system(("sh -c " + ShellQuoted(command)).c_str());
+        const std::size_t count = Pieces(dir / "out").size();
+        EXPECT_TRUE(count == 0 || count == 80) << count << " files";
+        fs::remove_all(dir / "out");
+        fs::create_directory(dir / "out");
+    }
+}
+
 TEST_F(SplitTool, KeepTagsPutsTheSourceTagBeforeASingleClip) {
     const std::string input = Fixture("lame-cbr-stereo-44k.mp3");
     const std::string source = ReadText(input);
