@@ -13,6 +13,7 @@
 #include "engine/PiecePlans.h"
 
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace snipora {
@@ -140,7 +141,7 @@ int Write(const CommandLine& line, InputSplit& split, std::ostream& out, std::os
     const std::vector<std::uint8_t> own =
         line.Split.NoTags ? std::vector<std::uint8_t>{} : ReadLeadingId3v2(split.input);
     ReplacementSet set;
-    ProgressLine progress(STDERR_FILENO, split.plans.size(), total);
+    std::optional<ProgressLine> progress(std::in_place, STDERR_FILENO, split.plans.size(), total);
     FileFailure failure;
     std::string reason;
     std::int64_t written = 0;
@@ -160,7 +161,7 @@ int Write(const CommandLine& line, InputSplit& split, std::ostream& out, std::os
             // Hundreds of pieces wait for the last one: none keeps a buffer meanwhile.
             file->Output().Release();
             written += split.plans[i].audioBytes;
-            progress.Update(i + 1, written);
+            progress->Update(i + 1, written);
         }
         std::string failedName;
         if (!failure && !set.Commit(failure, failedName))
@@ -172,6 +173,7 @@ int Write(const CommandLine& line, InputSplit& split, std::ostream& out, std::os
         failure = {Kind::ReadError, error.code().value(), split.input};
         reason = error.what();
     }
+    progress.reset(); // the line is cleared before anything else is said
     if (failure) {
         err << "snipora-cut: " << reason << "; none of the " << split.plans.size() << " pieces of "
             << split.input << " written\n";
