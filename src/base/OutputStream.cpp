@@ -10,9 +10,18 @@
 
 namespace snipora {
 
-OutputStream::OutputStream(int fd, std::string name)
-    : fd(fd), name(std::move(name)),
-      buffer(std::make_unique_for_overwrite<std::uint8_t[]>(Capacity)) {}
+OutputStream::OutputStream(int fd, std::string name) : fd(fd), name(std::move(name)) {}
+
+std::uint8_t* OutputStream::Buffer() {
+    if (!buffer)
+        buffer = std::make_unique_for_overwrite<std::uint8_t[]>(Capacity);
+    return buffer.get();
+}
+
+void OutputStream::Release() {
+    Flush();
+    buffer.reset();
+}
 
 void OutputStream::Write(const void* data, std::size_t n) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -20,7 +29,7 @@ void OutputStream::Write(const void* data, std::size_t n) {
         if (bufferLen == Capacity)
             Flush();
         const std::size_t take = std::min(n, Capacity - bufferLen);
-        std::memcpy(buffer.get() + bufferLen, bytes, take);
+        std::memcpy(Buffer() + bufferLen, bytes, take);
         bufferLen += take;
         bytes += take;
         n -= take;
@@ -51,9 +60,10 @@ void OutputStream::WriteAll(const std::uint8_t* data, std::size_t n) {
 void OutputStream::CopyFrom(int sourceFd, const std::string& sourceName, std::int64_t offset,
                             std::int64_t n, const BytesSeen& seen) {
     Flush();
+    std::uint8_t* const block = Buffer();
     while (n > 0) {
         const auto want = static_cast<std::size_t>(std::min<std::int64_t>(n, Capacity));
-        const ssize_t got = ::pread(sourceFd, buffer.get(), want, offset);
+        const ssize_t got = ::pread(sourceFd, block, want, offset);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -63,8 +73,8 @@ void OutputStream::CopyFrom(int sourceFd, const std::string& sourceName, std::in
             throw ReadError(ENODATA, sourceName);
         const auto length = static_cast<std::size_t>(got);
         if (seen)
-            seen(buffer.get(), length);
-        WriteAll(buffer.get(), length);
+            seen(block, length);
+        WriteAll(block, length);
         offset += got;
         n -= got;
     }

@@ -31,10 +31,14 @@ public:
     // the end (files only).
     void Overwrite(std::int64_t offset, const void* data, std::size_t n);
     void Flush();
+    // Flushes and gives the buffer's memory back, for a stream that stays open while many
+    // others are written (the pieces of a split); a later write takes a new buffer.
+    void Release();
     // Bytes appended so far, buffered or not.
     std::int64_t Size() const { return written + static_cast<std::int64_t>(bufferLen); }
 
 private:
+    std::uint8_t* Buffer();
     void WriteAll(const std::uint8_t* data, std::size_t n);
 
     int fd;

@@ -1,6 +1,7 @@
 #include "base/ReplacementSet.h"
 
 #include "base/ResolveLinks.h"
+#include "base/TemporaryNames.h"
 
 #include <cerrno>
 #include <climits>
@@ -70,6 +71,9 @@ bool ReplacementSet::Commit(FileFailure& failure, std::string& failedTarget) {
             return false;
         }
     }
+    // TERM, INT or HUP in the middle of the renames would leave part of the set under its
+    // names: they wait until every name has changed or been changed back.
+    const HeldSignals held;
     for (Member& member : members) {
         if (!KeepExisting(member, failure)) {
             failedTarget = member.target;

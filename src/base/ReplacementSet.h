@@ -22,7 +22,8 @@ namespace snipora {
 // a full disk or a failed write leaves everything as it was. The names then change one after
 // the other; when one cannot change, those already changed are undone: a name that did not
 // exist is removed again, and an existing file, kept under a second hard link meanwhile, takes
-// its name back with its bytes, mode and owner. A process killed during those renames leaves
+// its name back with its bytes, mode and owner. TERM, INT and HUP wait until the renames are
+// done, so they leave the whole set or none of it. A process killed (KILL) during them leaves
 // the names changed so far, and each replaced file's old bytes under a hidden name
 // ".snipora-keep-*" beside it; a file system without hard links cannot keep them, so there an
 // existing name is not replaced at all.

@@ -2,6 +2,7 @@
 
 #include "base/StandardOutputName.h"
 #include "cli/ExitStatus.h"
+#include "cli/Id3v2Render.h"
 #include "engine/Clip.h"
 #include "engine/Id3v1Tag.h"
 #include "engine/TimeText.h"
@@ -36,6 +37,8 @@ ClipRequest RequestFor(const CommandLine& line) {
         start = std::max<std::int64_t>(*start, 0);
     request.start = Instant(start, line.StartSample).value_or(CutPoint{});
     request.end = Instant(line.End, line.EndSample);
+    if (line.KeepTags)
+        request.leadingTag = ReadLeadingId3v2(line.Input);
     if (line.Tag.Wanted())
         request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
     if (line.Output == "-")

@@ -16,6 +16,7 @@ const char* const UsageText =
        snipora-cut --info [--json] FILE
        snipora-cut --silences [--json] [--threshold DB] [--min-silence T] [--start T] [--end T]
                    FILE
+       snipora-cut WHERE [--xing | --exact] [SPLIT OPTIONS] [TAG OPTIONS] INPUT...
        snipora-cut --help
 
 Copies the whole MP3 frames from --start to --end of INPUT into OUTPUT, without decoding;
@@ -34,12 +35,38 @@ ANSI code page and cut to the field widths without splitting a character):
   --year S       4 bytes
   --track N      1..255; any other number means no track number
   --genre G      a genre number 0..255 or name ("Rock"); default 255, no genre
+  --keep-tags    put INPUT's own ID3v2 tag in front of the clip, as it is
 --info prints what the analysis finds in FILE; --json prints it as one JSON object.
 --silences lists the pauses of FILE (or of --start to --end) on the gapless timeline of
 --exact, in milliseconds and samples, with their level; --json prints them as one JSON object.
   --threshold DB   a pause stays below DB relative to full scale (default -48)
   --min-silence T  and lasts at least T (default 1000 ms, one second)
   --start and --end may be sample numbers (441000s) here too. No pause found: exit status 1.
+
+Many pieces: WHERE cuts each INPUT into consecutive pieces that together hold all of its
+audio (frames: every frame in exactly one piece; --exact: every sample in exactly one piece).
+  --split-at T1,T2,...  a piece boundary at each time, rising
+  --split-every T       pieces of length T; the last one holds the rest
+  --split-parts N       N pieces of equal length
+  --cue FILE            a piece per TRACK of the cue sheet, from its INDEX 01; its texts
+                        (TITLE, PERFORMER, SONGWRITER, REM DATE, REM GENRE) go to the tags
+  --cue-beside          the cue sheet beside each INPUT: STEM.cue or INPUT.cue
+SPLIT OPTIONS:
+  --cue-any-file        use a cue sheet whose FILE line names another file
+  --pregap-own-track    a track's pregap (INDEX 00) starts its own piece, not ends the last
+  --codepage N          read a cue sheet that is not UTF-8 in Windows code page N
+  --out-dir DIR         where the pieces go (default: beside each INPUT)
+  --name TEMPLATE       the pieces' names, without ".mp3": {n} the number (zero-padded),
+                        {title}, {performer}, {album}, {stem} (INPUT's name); default
+                        "{n} - {title}" when every piece has a title, else "{stem} {n}"
+  --replace             replace files that already have a piece's name
+  --no-tags             no ID3v2 tag; by default each piece gets INPUT's ID3v2 frames with
+                        the title, artist, album, track n/N, date and genre of the piece
+  --id3v2.3             write ID3v2.3 tags instead of ID3v2.4
+  --dry-run             list the pieces (--json: as JSON) and write nothing
+--artist, --album and --year fill the pieces' ID3v2 texts a cue sheet leaves empty. An
+INPUT's pieces appear all together when every one is written, or none of them at all. Bad
+times, names or cue sheets are refused before anything is written.
 
 Exit status: 0 done, 1 not an MP3 file, no audio in the range or the clip could not be
 written, 2 usage error, 3 input/output error.
@@ -105,6 +132,8 @@ bool* Flag(CommandLine& line, bool& info, bool& silences, std::string_view name)
         return &line.Xing;
     if (name == "--exact")
         return &line.Exact;
+    if (name == "--keep-tags")
+        return &line.KeepTags;
     return nullptr;
 }
 
@@ -129,7 +158,7 @@ void CheckCombination(const CommandLine& line, bool info, bool silences,
         throw UsageError("--threshold and --min-silence go with --silences");
     if (info) {
         if (line.Start || line.End || line.StartSample || line.EndSample || line.Tag.Wanted() ||
-            line.Xing || line.Exact)
+            line.Xing || line.Exact || line.KeepTags)
             throw UsageError("--info takes no time, tag, --xing or --exact options");
         if (files.size() != 1)
             throw UsageError("--info takes exactly one FILE");
@@ -145,6 +174,35 @@ void CheckCombination(const CommandLine& line, bool info, bool silences,
     if (line.Start && line.End && *line.End < *line.Start)
         throw UsageError("--end " + std::to_string(*line.End) + " ms is before --start " +
                          std::to_string(*line.Start) + " ms");
+}
+
+// A split takes the cut mode and ID3v1 options of a single cut, but no range or OUTPUT.
+void CheckSplitCombination(const CommandLine& line, bool info,
+                           const std::vector<std::string_view>& files) {
+    const SplitOptions& split = line.Split;
+    if (split.Ways() != 1)
+        throw UsageError(split.Ways() == 0
+                             ? "--split-at, --split-every, --split-parts, --cue or --cue-beside "
+                               "is needed to write pieces"
+                             : "give only one of --split-at, --split-every, --split-parts, --cue "
+                               "and --cue-beside");
+    if (info || line.Start || line.End || line.StartSample || line.EndSample || line.KeepTags)
+        throw UsageError("a split takes no --info, --start, --end or --keep-tags");
+    if (line.Json && !split.DryRun)
+        throw UsageError("--json goes with --info or --dry-run");
+    if ((split.CueAnyFile || split.PregapOwnTrack || split.CodePage != 0) && !split.Cue &&
+        !split.CueBeside)
+        throw UsageError("--cue-any-file, --pregap-own-track and --codepage go with a cue sheet");
+    if (split.NoTags && split.Id3v23)
+        throw UsageError("--no-tags and --id3v2.3 do not go together");
+    if (files.empty())
+        throw UsageError("INPUT is needed");
+    if (std::ranges::find(files, std::string_view()) != files.end())
+        throw UsageError("a file name is empty");
+    if (std::ranges::find(files, std::string_view("-")) != files.end())
+        throw UsageError("a split reads files, not standard input");
+    if (split.Cue && files.size() > 1)
+        throw UsageError("--cue names the sheet of one INPUT; --cue-beside finds one for each");
 }
 
 } // namespace
@@ -175,6 +233,18 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
             *flag = true;
             continue;
         }
+        if (SetSplitFlag(line.Split, name)) {
+            if (equals != std::string_view::npos)
+                throw UsageError(std::string(name) + " takes no value");
+            continue;
+        }
+        if (IsSplitValueOption(name)) {
+            if (equals == std::string_view::npos && i + 1 >= args.size())
+                throw UsageError(std::string(name) + " needs a value");
+            SetSplitValue(line.Split, name,
+                          equals != std::string_view::npos ? arg.substr(equals + 1) : args[++i]);
+            continue;
+        }
         auto option = ValueOptions().find(name);
         if (option == ValueOptions().end())
             throw UsageError("unknown option: " + std::string(name));
@@ -185,6 +255,15 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
         } else {
             throw UsageError(std::string(name) + " needs a value");
         }
+    }
+    if (line.Split.AnyGiven()) {
+        if (silences)
+            throw UsageError("--silences takes no split options");
+        CheckSplitCombination(line, info, files);
+        line.What = CommandLine::Action::Split;
+        line.Xing = line.Xing || line.Exact;
+        line.Inputs.assign(files.begin(), files.end());
+        return line;
     }
     CheckCombination(line, info, silences, files);
     line.What = silences ? CommandLine::Action::Silences

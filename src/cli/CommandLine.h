@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/SplitOptions.h"
 #include "cli/TagOptions.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 namespace snipora {
 
 struct CommandLine {
-    enum class Action { Help, Info, Cut, Silences };
+    enum class Action { Help, Info, Cut, Silences, Split };
     Action What = Action::Help;
     bool Json = false;
     std::string Input;
@@ -28,6 +29,11 @@ struct CommandLine {
     // --silences: what counts as a pause; unset, the finder's defaults.
     std::optional<double> ThresholdDb;
     std::optional<std::int64_t> MinSilenceMs;
+    // Many pieces in one run: every file named is an input.
+    SplitOptions Split;
+    std::vector<std::string> Inputs;
+    // A single cut carries the source's ID3v2 tag in front of the clip.
+    bool KeepTags = false;
 };
 
 extern const char* const UsageText;

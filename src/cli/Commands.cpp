@@ -4,6 +4,8 @@
 #include "cli/ExitStatus.h"
 #include "cli/InfoReport.h"
 #include "cli/SilenceReport.h"
+#include "cli/SplitCommand.h"
+#include "cli/UsageError.h"
 
 namespace snipora {
 
@@ -51,7 +53,11 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return CutClip(line, out, err);
         case CommandLine::Action::Silences:
             return Silences(line, out, err);
+        case CommandLine::Action::Split:
+            return SplitInputs(line, out, err);
         }
+    } catch (const UsageError&) {
+        throw;
     } catch (const std::exception& error) {
         err << "snipora-cut: " << line.Input << ": " << error.what() << "\n";
         return ExitIoError;

@@ -4,11 +4,11 @@
 #include "engine/CutRefused.h"
 #include "engine/ExactCut.h"
 #include "engine/FrameWalker.h"
+#include "engine/PlanBuilder.h"
 #include "engine/ReservoirFrame.h"
 #include "engine/StreamLayout.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace snipora {
@@ -16,40 +16,6 @@ namespace snipora {
 namespace {
 
 using Kind = FileFailure::Kind;
-
-// Adds the frames the plan copies, in the order they are written.
-class PlanBuilder {
-public:
-    explicit PlanBuilder(ClipPlan& plan) : plan(plan) {}
-
-    void Made(std::vector<std::uint8_t> frame) {
-        plan.marks.Add(written);
-        written += static_cast<std::int64_t>(frame.size());
-        plan.madeFrames.push_back(std::move(frame));
-    }
-
-    void Copied(std::int64_t offset, const std::uint8_t* bytes, const FrameInfo& frame) {
-        if (plan.copiedFrames++ == 0) {
-            std::memcpy(plan.firstHeader.data(), bytes, 4);
-            plan.sampleRate = frame.sampleRate;
-            plan.samplesPerFrame = frame.samplesPerFrame;
-            bitrate = frame.bitrate;
-        }
-        plan.sameBitrate = plan.sameBitrate && frame.bitrate == bitrate;
-        if (plan.runs.empty() || plan.runs.back().offset + plan.runs.back().length != offset)
-            plan.runs.push_back({offset, 0});
-        plan.runs.back().length += frame.length;
-        plan.audioBytes += frame.length;
-        plan.ms += frame.duration;
-        plan.marks.Add(written);
-        written += frame.length;
-    }
-
-private:
-    ClipPlan& plan;
-    std::int32_t bitrate = 0;
-    std::int64_t written = 0;
-};
 
 // The frame rule of the window's writer: skip frames while the start lies beyond the time they
 // add up to, then copy the fewest whole frames that last the span. An information frame declares
@@ -133,7 +99,35 @@ void PlanExactCut(SourceFile& source, std::int64_t firstFrame, std::int64_t audi
     plan.ffmpegLeadIn = exact.ffmpegLeadIn;
 }
 
+// Planner failures as the plan's refusal.
+template <typename Plan> void Refusing(ClipPlan& plan, Plan planIt) {
+    try {
+        planIt();
+    } catch (const CutRefused& refused) {
+        plan.refused = {refused.why == CutRefused::Why::Usage ? Kind::RangeRefused
+                                                              : Kind::StreamRefused,
+                        0, refused.what()};
+    }
+}
+
 } // namespace
+
+ClipPlan PlanExactFrom(SourceFile& source, const GaplessInfo& gap, ExactWalkStart from,
+                       std::int64_t startSample, std::int64_t endSample) {
+    ClipPlan plan;
+    plan.source = gap;
+    const std::int64_t shift = from.frame * from.samplesPerFrame;
+    ClipRequest request;
+    request.mode = ClipMode::Exact;
+    request.start = {startSample - shift, true};
+    request.end = CutPoint{endSample - shift, true};
+    const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
+    Refusing(plan, [&] { PlanExactCut(source, from.offset, audioEnd, request, plan); });
+    plan.startSample += shift;
+    if (!plan.refused && plan.copiedFrames == 0)
+        plan.refused.kind = Kind::NoAudio;
+    return plan;
+}
 
 ClipPlan PlanClip(SourceFile& source, const ClipRequest& request) {
     ClipPlan plan;
@@ -144,17 +138,12 @@ ClipPlan PlanClip(SourceFile& source, const ClipRequest& request) {
     }
     const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
     plan.source = ReadGaplessInfo(source, start.FirstFrame());
-    try {
+    Refusing(plan, [&] {
         if (request.mode == ClipMode::Exact)
             PlanExactCut(source, start.FirstFrame(), audioEnd, request, plan);
         else
             PlanFrameCut(source, start.FirstFrame(), audioEnd, request, plan);
-    } catch (const CutRefused& refused) {
-        plan.refused = {refused.why == CutRefused::Why::Usage ? Kind::RangeRefused
-                                                              : Kind::StreamRefused,
-                        0, refused.what()};
-        return plan;
-    }
+    });
     if (plan.refused.kind == Kind::None && plan.copiedFrames == 0 && request.audioRequired)
         plan.refused.kind = Kind::NoAudio;
     return plan;

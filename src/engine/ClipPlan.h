@@ -48,4 +48,21 @@ struct ClipPlan {
 // Throws std::system_error when the source cannot be read.
 ClipPlan PlanClip(SourceFile& source, const ClipRequest& request);
 
+// A frame of the source to begin an exact plan's walk at: its byte offset, its number among the
+// audio frames, and the frames' length in samples.
+struct ExactWalkStart {
+    std::int64_t offset = 0;
+    std::int64_t frame = 0;
+    std::int32_t samplesPerFrame = 0;
+};
+
+// The exact plan of the samples startSample to endSample of the source's gapless timeline, its
+// walk beginning at `from` instead of the first frame, so that planning many ranges does not
+// walk the source again for each. `from` must lie far enough before the range for the bit
+// reservoir and the lead the plan may copy (see PlanPieces), and its number be a multiple of 8
+// so libmpg123's rounding, which depends on the count of frames before, is judged as from the
+// first frame. Throws std::system_error when the source cannot be read.
+ClipPlan PlanExactFrom(SourceFile& source, const GaplessInfo& gap, ExactWalkStart from,
+                       std::int64_t startSample, std::int64_t endSample);
+
 } // namespace snipora

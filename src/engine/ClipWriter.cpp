@@ -90,7 +90,16 @@ ClipResult Write(SourceFile& source, const ClipPlan& plan, const ClipRequest& re
     Destination destination(request.output);
     if (!destination.Open(result.failure))
         return result;
-    OutputStream& out = destination.Stream();
+    result.figures = WritePlanTo(source, plan, request, destination.Stream());
+    if (!destination.Finish(result.failure))
+        return {result.failure, {}};
+    return result;
+}
+
+} // namespace
+
+ClipFigures WritePlanTo(SourceFile& source, const ClipPlan& plan, const ClipRequest& request,
+                        OutputStream& out) {
     out.Write(request.leadingTag.data(), request.leadingTag.size());
 
     const std::int64_t infoOffset = out.Size();
@@ -119,10 +128,8 @@ ClipResult Write(SourceFile& source, const ClipPlan& plan, const ClipRequest& re
         const std::vector<std::uint8_t> frame = InfoFrame(plan, infoLength, clipBytes, musicCrc);
         out.Overwrite(infoOffset, frame.data(), frame.size());
     }
-    if (!destination.Finish(result.failure))
-        return result;
 
-    ClipFigures& figures = result.figures;
+    ClipFigures figures;
     figures.audioBytes = plan.audioBytes;
     figures.infoBytes = clipBytes - plan.audioBytes;
     figures.frames = plan.Frames();
@@ -137,10 +144,8 @@ ClipResult Write(SourceFile& source, const ClipPlan& plan, const ClipRequest& re
     figures.ffmpegLeadIn = plan.ffmpegLeadIn;
     figures.infoFrame = plan.infoFrame;
     figures.countsLeftOut = plan.infoFrame && !Fits(clipBytes);
-    return result;
+    return figures;
 }
-
-} // namespace
 
 ClipResult WritePlannedClip(SourceFile& source, const ClipPlan& plan, const ClipRequest& request) {
     try {

@@ -1,0 +1,224 @@
+#include "cli/SplitCommand.h"
+
+#include "base/ReplacementSet.h"
+#include "cli/CueSheet.h"
+#include "cli/DryRunListing.h"
+#include "cli/ExitStatus.h"
+#include "cli/Id3v2Render.h"
+#include "cli/PieceNames.h"
+#include "cli/ProgressLine.h"
+#include "cli/UsageError.h"
+#include "engine/ClipWriter.h"
+#include "engine/Id3v1Tag.h"
+#include "engine/PiecePlans.h"
+
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+namespace snipora {
+
+namespace {
+
+using Kind = FileFailure::Kind;
+
+// Everything one input's pieces need, settled before anything is written.
+struct InputSplit {
+    std::string input;
+    std::unique_ptr<SourceFile> source;
+    AudioLength audio;
+    std::vector<Piece> pieces;
+    std::vector<std::string> paths;
+    std::vector<ClipPlan> plans;
+};
+
+CueSheet SheetFor(const SplitOptions& options, const std::string& input) {
+    const std::string path = options.Cue ? *options.Cue : CueBeside(input);
+    if (path.empty())
+        throw UsageError(input + ": no cue sheet beside it");
+    CueSheet sheet;
+    try {
+        sheet = ReadCueSheetFile(path, options.CodePage);
+    } catch (const CueSheetError& error) {
+        throw UsageError(path + ": " + error.what());
+    }
+    if (!options.CueAnyFile && !CueNamesFile(sheet, input))
+        throw UsageError(path + ": its FILE line names \"" + sheet.fileName + "\", not " + input +
+                         " (--cue-any-file uses it all the same)");
+    return sheet;
+}
+
+// One function per way of choosing pieces.
+std::vector<Piece> ChoosePieces(const SplitOptions& options, const std::string& input,
+                                AudioLength audio) {
+    if (options.At)
+        return PiecesAt(*options.At, audio);
+    if (options.Every)
+        return PiecesEvery(*options.Every, audio);
+    if (options.Parts)
+        return PiecesInParts(*options.Parts, audio);
+    return PiecesOfCue(SheetFor(options, input), audio,
+                       options.PregapOwnTrack ? PregapGoes::ToOwnTrack : PregapGoes::ToTrackBefore);
+}
+
+// Tag texts given on the command line fill what the pieces' own do not say.
+void FillFromOptions(const TagOptions& tag, PieceTags& tags) {
+    if (tags.performer.empty() && tag.Artist)
+        tags.performer = *tag.Artist;
+    if (tags.album.empty() && tag.Album)
+        tags.album = *tag.Album;
+    if (tags.date.empty() && tag.Year)
+        tags.date = *tag.Year;
+}
+
+std::vector<std::int64_t> Boundaries(const std::vector<Piece>& pieces, AudioLength audio) {
+    std::vector<std::int64_t> boundaries;
+    for (const Piece& piece : pieces)
+        if (piece.end)
+            boundaries.push_back(piece.end->ToSample(audio.rate));
+    return boundaries;
+}
+
+ClipMode ModeOf(const CommandLine& line) {
+    return line.Exact ? ClipMode::Exact : line.Xing ? ClipMode::InfoFrame : ClipMode::Frames;
+}
+
+// Raises UsageError for what the user can mend; returns false (reported) for an input that
+// cannot be split at all.
+bool Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
+    try {
+        split.source = std::make_unique<SourceFile>(split.input);
+    } catch (const std::system_error& error) {
+        err << "snipora-cut: " << error.what() << "\n";
+        return false;
+    }
+    const GaplessLength length = MeasureGapless(*split.source);
+    if (!length.isMp3) {
+        err << "snipora-cut: " << split.input << ": not an MP3 file\n";
+        return false;
+    }
+    split.audio = {length.samples, length.rate};
+    try {
+        split.pieces = ChoosePieces(line.Split, split.input, split.audio);
+    } catch (const UsageError& error) {
+        throw UsageError(split.input + ": " + error.what());
+    }
+    for (Piece& piece : split.pieces)
+        FillFromOptions(line.Tag, piece.tags);
+    const NameTemplate name =
+        line.Split.Name ? NameTemplate(*line.Split.Name) : NameTemplate::Default(split.pieces);
+    split.paths =
+        PiecePaths(name, split.pieces, split.input, line.Split.OutDir, line.Split.Replace);
+    if (line.Split.DryRun)
+        return true;
+    split.plans = PlanPieces(*split.source, Boundaries(split.pieces, split.audio), ModeOf(line));
+    for (const ClipPlan& plan : split.plans) {
+        if (plan.refused.kind == Kind::RangeRefused)
+            throw UsageError(split.input + ": " + plan.refused.about);
+        if (plan.refused) {
+            err << "snipora-cut: " << split.input << ": "
+                << (plan.refused.kind == Kind::NotMp3 ? "not an MP3 file" : plan.refused.Text())
+                << "; nothing written\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> TagFor(const CommandLine& line, const std::vector<std::uint8_t>& own,
+                                 const std::vector<Piece>& pieces, std::size_t i) {
+    if (line.Split.NoTags)
+        return {};
+    return RenderId3v2(own, pieces[i].tags, {i + 1, pieces.size()},
+                       line.Split.Id3v23 ? Id3v2Version::V3 : Id3v2Version::V4);
+}
+
+// Every piece, then all of them at once; a failure leaves none of them.
+int Write(const CommandLine& line, InputSplit& split, std::ostream& out, std::ostream& err) {
+    std::int64_t total = 0;
+    for (const ClipPlan& plan : split.plans)
+        total += plan.audioBytes;
+    const std::vector<std::uint8_t> own =
+        line.Split.NoTags ? std::vector<std::uint8_t>{} : ReadLeadingId3v2(split.input);
+    ReplacementSet set;
+    std::optional<ProgressLine> progress(std::in_place, STDERR_FILENO, split.plans.size(), total);
+    FileFailure failure;
+    std::string reason;
+    std::int64_t written = 0;
+    try {
+        for (std::size_t i = 0; i < split.plans.size() && !failure; ++i) {
+            ReplacementFile* file = set.Add(split.paths[i], failure);
+            if (file == nullptr) {
+                reason = split.paths[i] + ": " + failure.Text();
+                break;
+            }
+            ClipRequest request;
+            request.source = split.input;
+            request.leadingTag = TagFor(line, own, split.pieces, i);
+            if (line.Tag.Wanted())
+                request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
+            WritePlanTo(*split.source, split.plans[i], request, file->Output());
+            // Hundreds of pieces wait for the last one: none keeps a buffer meanwhile.
+            file->Output().Release();
+            written += split.plans[i].audioBytes;
+            progress->Update(i + 1, written);
+        }
+        std::string failedName;
+        if (!failure && !set.Commit(failure, failedName))
+            reason = failedName + ": " + failure.Text();
+    } catch (const WriteError& error) {
+        failure = {Kind::WriteError, error.code().value(), {}};
+        reason = error.what();
+    } catch (const ReadError& error) {
+        failure = {Kind::ReadError, error.code().value(), split.input};
+        reason = error.what();
+    }
+    progress.reset(); // the line is cleared before anything else is said
+    if (failure) {
+        err << "snipora-cut: " << reason << "; none of the " << split.plans.size() << " pieces of "
+            << split.input << " written\n";
+        return failure.kind == Kind::WriteError || failure.kind == Kind::ReadError ? ExitIoError
+                                                                                   : ExitFailed;
+    }
+    out << split.input << ": wrote " << split.plans.size() << " pieces, " << written
+        << " bytes of audio";
+    if (!split.paths.empty())
+        out << ", " << split.paths.front() << " to " << split.paths.back();
+    out << "\n";
+    return ExitOk;
+}
+
+} // namespace
+
+int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    std::vector<InputSplit> splits(line.Inputs.size());
+    int status = ExitOk;
+    std::vector<std::string> ready;
+    std::vector<std::vector<std::string>> readyPaths;
+    for (std::size_t i = 0; i < splits.size(); ++i) {
+        splits[i].input = line.Inputs[i];
+        if (!Prepare(line, splits[i], err)) {
+            status = ExitFailed;
+            splits[i].source.reset();
+            continue;
+        }
+        ready.push_back(splits[i].input);
+        readyPaths.push_back(splits[i].paths);
+    }
+    RefuseNamesSharedByInputs(ready, readyPaths);
+    for (InputSplit& split : splits) {
+        if (!split.source)
+            continue;
+        if (line.Split.DryRun) {
+            out << (line.Json ? PiecesToJson(split.pieces, split.paths, split.audio) + "\n"
+                              : PiecesToText(split.pieces, split.paths, split.audio));
+            continue;
+        }
+        const int written = Write(line, split, out, err);
+        if (written != ExitOk)
+            status = written;
+    }
+    return status;
+}
+
+} // namespace snipora

@@ -1,0 +1,60 @@
+#include "cli/SplitOptions.h"
+
+#include "cli/UsageError.h"
+
+#include <charconv>
+
+namespace snipora {
+
+namespace {
+
+int CodePage(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value <= 0 || value > 65535)
+        throw UsageError("--codepage: \"" + std::string(text) + "\" is not a code page number");
+    return value;
+}
+
+} // namespace
+
+bool SetSplitFlag(SplitOptions& options, std::string_view name) {
+    bool* flag = name == "--cue-beside"         ? &options.CueBeside
+                 : name == "--cue-any-file"     ? &options.CueAnyFile
+                 : name == "--pregap-own-track" ? &options.PregapOwnTrack
+                 : name == "--replace"          ? &options.Replace
+                 : name == "--no-tags"          ? &options.NoTags
+                 : name == "--id3v2.3"          ? &options.Id3v23
+                 : name == "--dry-run"          ? &options.DryRun
+                                                : nullptr;
+    if (flag == nullptr)
+        return false;
+    *flag = true;
+    return true;
+}
+
+bool IsSplitValueOption(std::string_view name) {
+    return name == "--split-at" || name == "--split-every" || name == "--split-parts" ||
+           name == "--cue" || name == "--codepage" || name == "--out-dir" || name == "--name";
+}
+
+void SetSplitValue(SplitOptions& options, std::string_view name, std::string_view value) {
+    if (value.empty())
+        throw UsageError(std::string(name) + " needs a value");
+    if (name == "--split-at")
+        options.At = value;
+    else if (name == "--split-every")
+        options.Every = value;
+    else if (name == "--split-parts")
+        options.Parts = value;
+    else if (name == "--cue")
+        options.Cue = value;
+    else if (name == "--codepage")
+        options.CodePage = CodePage(value);
+    else if (name == "--out-dir")
+        options.OutDir = value;
+    else if (name == "--name")
+        options.Name = value;
+}
+
+} // namespace snipora

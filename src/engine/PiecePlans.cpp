@@ -1,0 +1,167 @@
+#include "engine/PiecePlans.h"
+
+#include "engine/FrameWalker.h"
+#include "engine/PlanBuilder.h"
+#include "engine/StreamLayout.h"
+#include "engine/XingFrame.h"
+
+#include <algorithm>
+#include <string>
+
+namespace snipora {
+
+namespace {
+
+using Kind = FileFailure::Kind;
+
+struct Walked {
+    std::int64_t frames = 0;
+    std::int32_t rate = 0;
+    std::int32_t samplesPerFrame = 0;
+};
+
+// Where the gapless timeline starts among the decoded samples, as the exact planner counts it.
+std::int64_t TimelineOffset(const GaplessInfo& gap) {
+    return gap.DeclaresGap() ? gap.Delay() + DecoderDelay : 0;
+}
+
+std::int64_t PlayedSamples(std::int64_t frames, std::int32_t samplesPerFrame,
+                           const GaplessInfo& gap) {
+    const std::int64_t decoded = frames * samplesPerFrame;
+    return std::max<std::int64_t>(decoded - (gap.DeclaresGap() ? gap.Delay() + gap.Padding() : 0),
+                                  0);
+}
+
+void FinishInfoFrame(ClipPlan& plan, bool first, bool last) {
+    const bool declared = plan.source.DeclaresGap();
+    plan.delay = first && declared ? plan.source.Delay() : 0;
+    plan.padding = last && declared ? plan.source.Padding() : DecoderDelay;
+    plan.samples =
+        std::max<std::int64_t>(plan.Frames() * plan.samplesPerFrame - plan.delay - plan.padding, 0);
+}
+
+void PlanFramePieces(SourceFile& source, const StreamStart& start, std::int64_t audioEnd,
+                     const std::vector<std::int64_t>& boundaries, ClipMode mode,
+                     std::vector<ClipPlan>& plans) {
+    std::vector<PlanBuilder> builders;
+    builders.reserve(plans.size());
+    for (ClipPlan& plan : plans)
+        builders.emplace_back(plan);
+    const std::int64_t offset = TimelineOffset(plans.front().source);
+    FrameWalker walk(source, start.FirstFrame(), audioEnd);
+    std::int64_t frame = 0;
+    while (!walk.AtEnd()) {
+        const StreamUnit unit = walk.StepFrame();
+        if (unit.length == 0)
+            continue;
+        const FrameInfo info = *ReadFrameHeader(unit.bytes);
+        const std::int64_t first = frame++ * info.samplesPerFrame - offset;
+        const auto piece = static_cast<std::size_t>(
+            std::upper_bound(boundaries.begin(), boundaries.end(), first) - boundaries.begin());
+        builders[piece].Copied(unit.start, unit.bytes, info);
+    }
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        ClipPlan& plan = plans[i];
+        if (plan.copiedFrames == 0) {
+            plan.refused = {Kind::RangeRefused, 0,
+                            "piece " + std::to_string(i + 1) + " holds no whole frame"};
+            continue;
+        }
+        plan.infoFrame = mode == ClipMode::InfoFrame;
+        if (plan.infoFrame)
+            FinishInfoFrame(plan, i == 0, i + 1 == plans.size());
+    }
+}
+
+// Frames an exact piece's walk begins before the frame that holds its first sample: far more
+// than the bit reservoir (at most 511 bytes back) and the lead of a plan reach, and a multiple
+// of 8 so that the walk's start keeps the count of frames before the piece in step.
+constexpr std::int64_t LeadFrames = 64;
+
+// One walk finds where each piece's own walk begins and how long the audio is; then each piece
+// is planned from there, so the source is read about twice, not once for each piece.
+void PlanExactPieces(SourceFile& source, const StreamStart& start, std::int64_t audioEnd,
+                     const std::vector<std::int64_t>& boundaries, std::vector<ClipPlan>& plans) {
+    const GaplessInfo gap = ReadGaplessInfo(source, start.FirstFrame());
+    const std::int64_t offset = TimelineOffset(gap);
+    const std::optional<FrameInfo> format = ReadFrameHeader(start.header.data());
+    const std::int32_t spf = format ? format->samplesPerFrame : 0;
+    std::vector<ExactWalkStart> from(plans.size(), {start.FirstFrame(), 0, spf});
+    if (spf > 0) {
+        for (std::size_t i = 1; i < plans.size(); ++i) {
+            const std::int64_t heard = (boundaries[i - 1] + offset) / spf;
+            from[i].frame = std::max<std::int64_t>(heard - LeadFrames, 0) / 8 * 8;
+        }
+    }
+    std::int64_t frames = 0;
+    std::size_t next = 1;
+    FrameWalker walk(source, start.FirstFrame(), audioEnd);
+    while (!walk.AtEnd()) {
+        const StreamUnit unit = walk.StepFrame();
+        if (unit.length == 0)
+            continue;
+        for (; next < from.size() && from[next].frame == frames; ++next)
+            from[next].offset = unit.start;
+        ++frames;
+    }
+    if (gap.xing && gap.xing->frames)
+        frames = std::min<std::int64_t>(frames, *gap.xing->frames);
+    const std::int64_t total = PlayedSamples(frames, spf, gap);
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        if (from[i].frame > 0 && i >= next) {
+            plans[i].refused = {Kind::RangeRefused, 0,
+                                "piece " + std::to_string(i + 1) +
+                                    " lies past the end of the audio"};
+            continue;
+        }
+        plans[i] = PlanExactFrom(source, gap, from[i], i == 0 ? 0 : boundaries[i - 1],
+                                 i < boundaries.size() ? boundaries[i] : total);
+    }
+}
+
+} // namespace
+
+GaplessLength MeasureGapless(SourceFile& source) {
+    const StreamStart start = FindFirstFrame(source);
+    if (!start.isMp3)
+        return {};
+    const GaplessInfo gap = ReadGaplessInfo(source, start.FirstFrame());
+    const std::optional<FrameInfo> format = ReadFrameHeader(start.header.data());
+    if (!format)
+        return {};
+    const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
+    // The declared count holds only while the stream is as long as the information frame says:
+    // a file cut short would otherwise get pieces past the end of its audio.
+    if (gap.xing && gap.xing->frames && gap.xing->bytes &&
+        *gap.xing->bytes == audioEnd - start.FirstFrame())
+        return {PlayedSamples(*gap.xing->frames, format->samplesPerFrame, gap), format->sampleRate,
+                true};
+    std::int64_t frames = 0;
+    FrameWalker walk(source, start.FirstFrame(), audioEnd);
+    while (!walk.AtEnd())
+        frames += walk.StepFrame().length > 0 ? 1 : 0;
+    return {PlayedSamples(frames, format->samplesPerFrame, gap), format->sampleRate, true};
+}
+
+std::vector<ClipPlan> PlanPieces(SourceFile& source, const std::vector<std::int64_t>& boundaries,
+                                 ClipMode mode) {
+    std::vector<ClipPlan> plans(boundaries.size() + 1);
+    const StreamStart start = FindFirstFrame(source);
+    if (!start.isMp3) {
+        for (ClipPlan& plan : plans)
+            plan.refused.kind = Kind::NotMp3;
+        return plans;
+    }
+    const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
+    if (mode == ClipMode::Exact) {
+        PlanExactPieces(source, start, audioEnd, boundaries, plans);
+        return plans;
+    }
+    const GaplessInfo gap = ReadGaplessInfo(source, start.FirstFrame());
+    for (ClipPlan& plan : plans)
+        plan.source = gap;
+    PlanFramePieces(source, start, audioEnd, boundaries, mode, plans);
+    return plans;
+}
+
+} // namespace snipora

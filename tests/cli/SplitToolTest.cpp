@@ -1,0 +1,355 @@
+// Runs the built snipora-cut's split on real lame files and checks what the pieces hold when
+// they are put back together: the source's frames, or its decoded samples.
+#include "engine/FrameWalker.h"
+#include "engine/SourceFile.h"
+#include "engine/StreamLayout.h"
+#include "support/FfmpegDecoder.h"
+#include "support/GaplessDecoder.h"
+#include "support/RealFiles.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <taglib/attachedpictureframe.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// limitBlocks: the file size limit (ulimit -f, 512-byte blocks) the tool runs under; 0 none.
+Outcome RunTool(const TempFolder& dir, const std::vector<std::string>& args, int limitBlocks = 0) {
+    std::string command = ShellQuoted(SNIPORA_CUT);
+    for (const std::string& arg : args)
+        command += " " + ShellQuoted(arg);
+    if (limitBlocks > 0)
+        command = "ulimit -f " + std::to_string(limitBlocks) + "; exec " + command;
+    const std::string out = dir / "stdout", err = dir / "stderr";
+    command = "sh -c " + ShellQuoted(command) + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err);
+    const int raw = std::system(command.c_str());
+    Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+}
+
+// The audio frames of a file, back to back: no tag, no information frame.
+std::string AudioFrames(const std::string& file) {
+    snipora::SourceFile source(file);
+    const snipora::StreamStart start = snipora::FindFirstFrame(source);
+    std::string frames;
+    snipora::FrameWalker walk(source, start.FirstFrame(),
+                              snipora::AudioEnd(source.Size(), snipora::FindTrailingTags(source)));
+    while (!walk.AtEnd()) {
+        const snipora::StreamUnit unit = walk.StepFrame();
+        frames.append(reinterpret_cast<const char*>(unit.bytes),
+                      static_cast<std::size_t>(unit.length));
+    }
+    return frames;
+}
+
+std::vector<std::string> Pieces(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+// Tracks at 0, 0.9 s (pregap from 0.6 s) and 2.1 s (pregap from 1.8 s), titles not in ASCII.
+std::string CueSheetFor(const std::string& input) {
+    return "PERFORMER \"Ensemble Ærø\"\nTITLE \"Album Ü\"\nREM DATE 2001\nREM GENRE Jazz\n"
+           "FILE \"" +
+           fs::path(input).filename().string() +
+           "\" MP3\n"
+           "  TRACK 01 AUDIO\n    TITLE \"Prélude\"\n    INDEX 01 00:00:00\n"
+           "  TRACK 02 AUDIO\n    TITLE \"夜曲\"\n    INDEX 00 00:00:45\n    INDEX 01 00:00:67\n"
+           "  TRACK 03 AUDIO\n    TITLE \"Schluß\"\n    INDEX 00 00:01:60\n    INDEX 01 00:02:08\n";
+}
+
+// With one granule a frame (MPEG-2) libmpg123's synthesis filter may round a sample one step
+// differently in a piece than in the whole; the tool says so for such a piece.
+bool OneGranulePerFrame(const char* input) {
+    return std::string(input).find("22k") != std::string::npos;
+}
+
+int LargestStep(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        largest = std::max(largest, std::abs(a[i] - b[i]));
+    return largest;
+}
+
+struct Way {
+    const char* name;
+    std::vector<std::string> args; // "CUE" stands for the sheet written beside the input
+};
+
+const Way Ways[] = {
+    {"list", {"--split-at", "0.7,1.25,2.2"}},
+    {"fixed length", {"--split-every", "0.9"}},
+    {"parts", {"--split-parts", "4"}},
+    {"cue sheet", {"--cue", "CUE"}},
+    {"cue sheet, pregaps on their own", {"--cue", "CUE", "--pregap-own-track"}},
+};
+
+const char* const Inputs[] = {"lame-cbr-stereo-44k.mp3", "lame-vbr-stereo-44k.mp3",
+                              "lame-cbr-mono-22k.mp3"};
+
+class SplitTool : public testing::Test {
+protected:
+    // Splits a copy of the input into the folder "out"; the piece paths in order.
+    std::vector<std::string> Split(const char* input, const Way& way,
+                                   const std::vector<std::string>& mode) {
+        const std::string copy = dir / input;
+        fs::copy_file(Fixture(input), copy, fs::copy_options::overwrite_existing);
+        WriteFile(dir / "sheet.cue", CueSheetFor(copy));
+        fs::remove_all(dir / "out");
+        fs::create_directory(dir / "out");
+        std::vector<std::string> args = mode;
+        for (const std::string& arg : way.args)
+            args.push_back(arg == "CUE" ? dir / "sheet.cue" : arg);
+        args.insert(args.end(), {"--out-dir", dir / "out", copy});
+        const Outcome run = RunTool(dir, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return Pieces(dir / "out");
+    }
+
+    TempFolder dir;
+};
+
+TEST_F(SplitTool, FramePiecesJoinToTheSourceFrames) {
+    for (const char* input : Inputs) {
+        for (const Way& way : Ways) {
+            for (const char* mode : {"", "--xing"}) {
+                SCOPED_TRACE(std::string(input) + ", " + way.name + " " + mode);
+                const auto pieces =
+                    Split(input, way,
+                          *mode ? std::vector<std::string>{mode} : std::vector<std::string>{});
+                ASSERT_GE(pieces.size(), 3u);
+                std::string joined;
+                for (const std::string& piece : pieces)
+                    joined += AudioFrames(piece);
+                EXPECT_TRUE(joined == AudioFrames(Fixture(input)));
+                if (*mode == '\0')
+                    continue;
+                for (const std::string& piece : pieces) {
+                    const GaplessAudio audio = DecodeGapless(piece);
+                    EXPECT_TRUE(audio.clean) << piece;
+                    EXPECT_EQ(audio.announced, audio.Length()) << piece;
+                }
+            }
+        }
+    }
+}
+
+// Its information frame still counts the frames of the whole file: equal parts of that count
+// would lie past the end of the audio.
+TEST_F(SplitTool, AFileCutShortIsSplitByTheFramesItHolds) {
+    const std::string whole = ReadText(Fixture("lame-cbr-stereo-44k.mp3"));
+    const std::string input = WriteFile(dir / "short.mp3", whole.substr(0, whole.size() / 2));
+    for (const char* mode : {"--xing", "--exact"}) {
+        SCOPED_TRACE(mode);
+        fs::remove_all(dir / "out");
+        fs::create_directory(dir / "out");
+        const Outcome run =
+            RunTool(dir, {mode, "--split-parts", "3", "--out-dir", dir / "out", input});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto pieces = Pieces(dir / "out");
+        ASSERT_EQ(pieces.size(), 3u);
+        if (std::string(mode) == "--exact")
+            continue; // exact pieces may repeat a few frames, for the bit reservoir
+        std::string joined;
+        for (const std::string& piece : pieces)
+            joined += AudioFrames(piece);
+        EXPECT_TRUE(joined == AudioFrames(input));
+    }
+}
+
+TEST_F(SplitTool, ExactPiecesDecodeToTheSourceSampleForSample) {
+    for (const char* input : Inputs) {
+        const GaplessAudio whole = DecodeGapless(Fixture(input));
+        const FfmpegAudio wholeByFfmpeg =
+            FfmpegInstalled() ? DecodeWithFfmpeg(Fixture(input)) : FfmpegAudio{};
+        for (const Way& way : Ways) {
+            SCOPED_TRACE(std::string(input) + ", " + way.name);
+            const auto pieces = Split(input, way, {"--exact"});
+            ASSERT_GE(pieces.size(), 3u);
+            std::vector<std::int16_t> joined, joinedByFfmpeg;
+            for (const std::string& piece : pieces) {
+                const GaplessAudio audio = DecodeGapless(piece);
+                EXPECT_EQ(audio.announced, audio.Length()) << piece;
+                joined.insert(joined.end(), audio.samples.begin(), audio.samples.end());
+                if (FfmpegInstalled()) {
+                    const FfmpegAudio byFfmpeg = DecodeWithFfmpeg(piece);
+                    joinedByFfmpeg.insert(joinedByFfmpeg.end(), byFfmpeg.samples.begin(),
+                                          byFfmpeg.samples.end());
+                }
+            }
+            ASSERT_EQ(joined.size(), whole.samples.size());
+            EXPECT_LE(LargestStep(joined, whole.samples), OneGranulePerFrame(input) ? 1 : 0);
+            if (FfmpegInstalled()) {
+                EXPECT_TRUE(joinedByFfmpeg == wholeByFfmpeg.samples);
+            }
+        }
+    }
+}
+
+TEST_F(SplitTool, CueTextsAndTheSourcePictureReachEveryPiece) {
+    const std::string input = dir / "tagged.mp3";
+    fs::copy_file(Fixture("lame-cbr-stereo-44k.mp3"), input);
+    TagLib::ByteVector picture;
+    for (int i = 0; i < 3000; ++i)
+        picture.append(static_cast<char>(i * 31 % 256));
+    {
+        TagLib::MPEG::File file(input.c_str());
+        auto* frame = new TagLib::ID3v2::AttachedPictureFrame;
+        frame->setMimeType("image/png");
+        frame->setPicture(picture);
+        file.ID3v2Tag(true)->addFrame(frame);
+        ASSERT_TRUE(file.save(TagLib::MPEG::File::ID3v2));
+    }
+    WriteFile(dir / "tagged.cue", CueSheetFor(input));
+    fs::create_directory(dir / "out");
+    const Outcome run =
+        RunTool(dir, {"--cue-beside", "--out-dir", dir / "out", "--id3v2.3", input});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto pieces = Pieces(dir / "out");
+    ASSERT_EQ(pieces.size(), 3u);
+    const char* const titles[] = {"Prélude", "夜曲", "Schluß"};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(pieces[i]);
+        TagLib::MPEG::File file(pieces[i].c_str());
+        TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
+        ASSERT_NE(tag, nullptr);
+        EXPECT_EQ(tag->header()->majorVersion(), 3u);
+        EXPECT_EQ(tag->title().to8Bit(true), titles[i]);
+        EXPECT_EQ(tag->artist().to8Bit(true), "Ensemble Ærø");
+        EXPECT_EQ(tag->album().to8Bit(true), "Album Ü");
+        EXPECT_EQ(tag->frameListMap()["TRCK"].front()->toString().to8Bit(),
+                  std::to_string(i + 1) + "/3");
+        const auto pictures = tag->frameListMap()["APIC"];
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_TRUE(
+            static_cast<TagLib::ID3v2::AttachedPictureFrame*>(pictures.front())->picture() ==
+            picture);
+        if (FfmpegInstalled()) {
+            const std::string probe = dir / "probe";
+            std::system(("ffprobe -v error -show_entries format_tags=title,artist,album,track "
+                         "-of default=nw=1 " +
+                         ShellQuoted(pieces[i]) + " 2>/dev/null >" + ShellQuoted(probe))
+                            .c_str());
+            const std::string shown = ReadText(probe);
+            EXPECT_NE(shown.find(std::string("TAG:title=") + titles[i]), std::string::npos)
+                << shown;
+            EXPECT_NE(shown.find("TAG:artist=Ensemble Ærø"), std::string::npos) << shown;
+            EXPECT_NE(shown.find("TAG:track=" + std::to_string(i + 1) + "/3"), std::string::npos)
+                << shown;
+        }
+    }
+}
+
+// Nothing of the input's pieces may appear, and no temporary file stay, whether the run stops
+// at a usage error or at a write that fails halfway.
+TEST_F(SplitTool, AFailedSplitLeavesNoPieceAndKeepsWhatWasThere) {
+    const std::string input = dir / "in.mp3";
+    fs::copy_file(Fixture("lame-cbr-stereo-44k.mp3"), input);
+    fs::create_directory(dir / "out");
+    WriteFile(dir / "out/in 2.mp3", "kept");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int limitBlocks;
+        int status;
+        const char* message;
+    } cases[] = {
+        // Two small pieces are complete before the third passes the limit.
+        {"file size limit",
+         {"--split-at", "0.5,1.0,7.0", "--replace"},
+         20,
+         3,
+         "none of the 4 pieces"},
+        {"time past the end", {"--split-at", "0:02,0:09"}, 0, 2, "0:09"},
+        {"times out of order", {"--split-at", "0:03,0:02"}, 0, 2, "0:02"},
+        {"name taken", {"--split-parts", "3"}, 0, 2, "already exists"},
+        {"unknown field", {"--split-parts", "3", "--name", "{nope}"}, 0, 2, "nope"},
+        {"two ways", {"--split-parts", "3", "--split-every", "1"}, 0, 2, "only one"},
+        {"json without a dry run", {"--split-parts", "3", "--json"}, 0, 2, "--dry-run"},
+        {"cue option without a sheet", {"--split-parts", "3", "--cue-any-file"}, 0, 2, "cue sheet"},
+        {"no cue sheet beside it", {"--cue-beside"}, 0, 2, "no cue sheet"},
+        {"a range with a split", {"--split-parts", "3", "--start", "1000"}, 0, 2, "--start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out-dir", dir / "out", input});
+        const Outcome run = RunTool(dir, args, c.limitBlocks);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(Pieces(dir / "out"), std::vector<std::string>{dir / "out/in 2.mp3"});
+        EXPECT_EQ(ReadText(dir / "out/in 2.mp3"), "kept");
+    }
+}
+
+// Wherever TERM strikes, the input's pieces are there all together or not at all, and no
+// temporary file stays.
+TEST_F(SplitTool, TerminatedRunLeavesAllPiecesOrNone) {
+    const std::string input = dir / "in.mp3";
+    fs::copy_file(Fixture("lame-cbr-stereo-44k.mp3"), input);
+    fs::create_directory(dir / "out");
+    const std::string run = ShellQuoted(SNIPORA_CUT) + " --exact --split-every 0.1 --out-dir " +
+                            ShellQuoted(dir / "out") + " " + ShellQuoted(input) +
+                            " >/dev/null 2>&1";
+    for (const char* delay : {"0", "0.002", "0.005", "0.01", "0.02", "0.05"}) {
+        SCOPED_TRACE(delay);
+        const std::string command = run + " & pid=$!; sleep " + delay + "; kill -TERM $pid; wait";
+        std::system(("sh -c " + ShellQuoted(command)).c_str());
+        const std::size_t count = Pieces(dir / "out").size();
+        EXPECT_TRUE(count == 0 || count == 80) << count << " files";
+        fs::remove_all(dir / "out");
+        fs::create_directory(dir / "out");
+    }
+}
+
+TEST_F(SplitTool, KeepTagsPutsTheSourceTagBeforeASingleClip) {
+    const std::string input = Fixture("lame-cbr-stereo-44k.mp3");
+    const std::string source = ReadText(input);
+    ASSERT_EQ(source.substr(0, 3), "ID3");
+    const std::size_t tagSize =
+        10 + ((std::size_t(source[6]) & 0x7F) << 21) + ((std::size_t(source[7]) & 0x7F) << 14) +
+        ((std::size_t(source[8]) & 0x7F) << 7) + (std::size_t(source[9]) & 0x7F);
+    const std::string kept = dir / "kept.mp3", plain = dir / "plain.mp3";
+    EXPECT_EQ(RunTool(dir, {"--keep-tags", "--end", "2000", input, kept}).status, 0);
+    EXPECT_EQ(RunTool(dir, {"--end", "2000", input, plain}).status, 0);
+    EXPECT_EQ(ReadText(kept), source.substr(0, tagSize) + ReadText(plain));
+    EXPECT_NE(ReadText(plain).substr(0, 3), "ID3");
+}
+
+TEST_F(SplitTool, DryRunListsThePiecesAndWritesNothing) {
+    const std::string input = dir / "in.mp3";
+    fs::copy_file(Fixture("lame-cbr-stereo-44k.mp3"), input);
+    const Outcome text = RunTool(dir, {"--split-every", "0:03", "--dry-run", input});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("0:00:06.000\t0:00:08.000"), std::string::npos) << text.out;
+    const Outcome json = RunTool(dir, {"--split-every", "0:03", "--dry-run", "--json", input});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"Name\""), std::string::npos) << json.out;
+    EXPECT_EQ(Pieces(dir.Path()), std::vector<std::string>{input});
+}
+
+} // namespace
