@@ -51,6 +51,14 @@ audio (frames: every frame in exactly one piece; --exact: every sample in exactl
   --cue FILE            a piece per TRACK of the cue sheet, from its INDEX 01; its texts
                         (TITLE, PERFORMER, SONGWRITER, REM DATE, REM GENRE) go to the tags
   --cue-beside          the cue sheet beside each INPUT: STEM.cue or INPUT.cue
+  --split-silence       a boundary in each pause (--threshold, --min-silence as for
+                        --silences); no pause to cut at: exit status 1, nothing written
+    --pause-position P  where in each pause, 0 its start to 1 its end (default 0.5)
+    --pieces N          at most N pieces: the longest pauses are cut first
+    --min-piece T       no piece shorter than T
+    --trim-silence      leave the pauses at the ends of every piece out of it
+  --snap T              move each boundary of the ways above to the cutting place of the
+                        nearest pause no more than T away (--dry-run shows both)
 SPLIT OPTIONS:
   --cue-any-file        use a cue sheet whose FILE line names another file
   --pregap-own-track    a track's pregap (INDEX 00) starts its own piece, not ends the last
@@ -182,10 +190,19 @@ void CheckSplitCombination(const CommandLine& line, bool info,
     const SplitOptions& split = line.Split;
     if (split.Ways() != 1)
         throw UsageError(split.Ways() == 0
-                             ? "--split-at, --split-every, --split-parts, --cue or --cue-beside "
-                               "is needed to write pieces"
-                             : "give only one of --split-at, --split-every, --split-parts, --cue "
-                               "and --cue-beside");
+                             ? "--split-at, --split-every, --split-parts, --cue, --cue-beside or "
+                               "--split-silence is needed to write pieces"
+                             : "give only one of --split-at, --split-every, --split-parts, --cue, "
+                               "--cue-beside and --split-silence");
+    if (split.PauseSettings() && !split.AtPauses)
+        throw UsageError("--pause-position, --pieces, --min-piece and --trim-silence go with "
+                         "--split-silence");
+    if (split.Snap && split.AtPauses)
+        throw UsageError("--snap moves the boundaries of a list, a length, parts or a cue sheet; "
+                         "--split-silence cuts in the pauses already");
+    if ((line.ThresholdDb || line.MinSilenceMs) && !split.AtPauses && !split.Snap)
+        throw UsageError("--threshold and --min-silence go with --silences, --split-silence or "
+                         "--snap");
     if (info || line.Start || line.End || line.StartSample || line.EndSample || line.KeepTags)
         throw UsageError("a split takes no --info, --start, --end or --keep-tags");
     if (line.Json && !split.DryRun)

@@ -1,17 +1,24 @@
 #include "cli/SplitCommand.h"
 
+#include "base/IntegerText.h"
 #include "base/ReplacementSet.h"
 #include "cli/CueSheet.h"
 #include "cli/DryRunListing.h"
 #include "cli/ExitStatus.h"
 #include "cli/Id3v2Render.h"
 #include "cli/PieceNames.h"
+#include "cli/PiecesAtPauses.h"
 #include "cli/ProgressLine.h"
+#include "cli/TimeArg.h"
 #include "cli/UsageError.h"
+#include "decode/SilenceFinder.h"
 #include "engine/ClipWriter.h"
 #include "engine/Id3v1Tag.h"
 #include "engine/PiecePlans.h"
+#include "engine/TimeText.h"
 
+#include <algorithm>
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -30,6 +37,8 @@ struct InputSplit {
     std::vector<Piece> pieces;
     std::vector<std::string> paths;
     std::vector<ClipPlan> plans;
+    std::vector<SnappedBoundary> snapped; // --snap: every boundary before and after
+    std::int32_t snappedRate = 0;
 };
 
 CueSheet SheetFor(const SplitOptions& options, const std::string& input) {
@@ -49,8 +58,8 @@ CueSheet SheetFor(const SplitOptions& options, const std::string& input) {
 }
 
 // One function per way of choosing pieces.
-std::vector<Piece> ChoosePieces(const SplitOptions& options, const std::string& input,
-                                AudioLength audio) {
+std::vector<Piece> ChooseListedPieces(const SplitOptions& options, const std::string& input,
+                                      AudioLength audio) {
     if (options.At)
         return PiecesAt(*options.At, audio);
     if (options.Every)
@@ -59,6 +68,71 @@ std::vector<Piece> ChoosePieces(const SplitOptions& options, const std::string& 
         return PiecesInParts(*options.Parts, audio);
     return PiecesOfCue(SheetFor(options, input), audio,
                        options.PregapOwnTrack ? PregapGoes::ToOwnTrack : PregapGoes::ToTrackBefore);
+}
+
+double PausePosition(const SplitOptions& options) {
+    if (!options.PausePosition)
+        return 0.5;
+    const std::string& text = *options.PausePosition;
+    double value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= 0 && value <= 1))
+        throw UsageError("--pause-position: \"" + text + "\" is not a number from 0 to 1");
+    return value;
+}
+
+PauseSplit PauseSplitOf(const SplitOptions& options, const SilenceOptions& silence) {
+    PauseSplit split;
+    split.silence = silence;
+    split.position = PausePosition(options);
+    if (options.PieceCount) {
+        const std::optional<std::int64_t> count = ReadInteger(*options.PieceCount);
+        if (!count || *count < 1)
+            throw UsageError("--pieces: \"" + *options.PieceCount + "\" is not a count of pieces");
+        split.pieces = *count;
+    }
+    if (options.MinPiece)
+        split.minPieceLength = {ParseTimeArg(*options.MinPiece), false};
+    split.trimSilence = options.TrimSilence;
+    return split;
+}
+
+// One function per way of choosing pieces; pauses may move the boundaries of the others.
+void ChoosePieces(const CommandLine& line, InputSplit& split) {
+    const SplitOptions& options = line.Split;
+    SilenceOptions silence;
+    if (line.ThresholdDb)
+        silence.thresholdDb = *line.ThresholdDb;
+    if (line.MinSilenceMs)
+        silence.minMs = *line.MinSilenceMs;
+    if (options.AtPauses) {
+        split.pieces =
+            PiecesAtPauses(split.input, CutPoint{}, std::nullopt, PauseSplitOf(options, silence));
+        return;
+    }
+    split.pieces = ChooseListedPieces(options, split.input, split.audio);
+    if (options.Snap) {
+        SnappedPieces snapped =
+            SnapPieces(split.pieces, split.input, CutPoint{ParseTimeArg(*options.Snap), false},
+                       silence, PausePosition(options));
+        split.pieces = std::move(snapped.pieces);
+        split.snapped = std::move(snapped.boundaries);
+        split.snappedRate = snapped.sampleRate;
+    }
+}
+
+// What --snap did, for --dry-run: every boundary before and after.
+std::string SnappedText(const InputSplit& split) {
+    std::string text;
+    for (const SnappedBoundary& boundary : split.snapped) {
+        const auto ms = [&](std::int64_t sample) {
+            return MsToTimeText(sample * 1000 / std::max(split.snappedRate, 1));
+        };
+        text += "boundary before piece " + std::to_string(boundary.piece + 1) + ": " +
+                ms(boundary.from) + (boundary.Moved() ? " -> " + ms(boundary.to) : " (no pause)") +
+                "\n";
+    }
+    return text;
 }
 
 // Tag texts given on the command line fill what the pieces' own do not say.
@@ -71,12 +145,34 @@ void FillFromOptions(const TagOptions& tag, PieceTags& tags) {
         tags.date = *tag.Year;
 }
 
-std::vector<std::int64_t> Boundaries(const std::vector<Piece>& pieces, AudioLength audio) {
+// Where one stretch of the source ends and the next begins: the pieces, and between them what
+// no piece holds (the pauses --trim-silence leaves out), whose plans are dropped.
+struct Stretches {
     std::vector<std::int64_t> boundaries;
-    for (const Piece& piece : pieces)
-        if (piece.end)
-            boundaries.push_back(piece.end->ToSample(audio.rate));
-    return boundaries;
+    std::vector<bool> isPiece; // for each stretch, in order
+};
+
+Stretches StretchesOf(const std::vector<Piece>& pieces, AudioLength audio) {
+    Stretches stretches;
+    std::int64_t at = 0;
+    for (const Piece& piece : pieces) {
+        const std::int64_t start = piece.start.ToSample(audio.rate);
+        if (start > at) {
+            stretches.isPiece.push_back(false);
+            stretches.boundaries.push_back(start);
+        }
+        stretches.isPiece.push_back(true);
+        if (!piece.end)
+            return stretches;
+        at = piece.end->ToSample(audio.rate);
+        stretches.boundaries.push_back(at);
+    }
+    // The last piece ends where the audio does: it runs to the end, with no stretch after it.
+    if (at < audio.samples)
+        stretches.isPiece.push_back(false);
+    else if (!stretches.boundaries.empty())
+        stretches.boundaries.pop_back();
+    return stretches;
 }
 
 ClipMode ModeOf(const CommandLine& line) {
@@ -99,8 +195,13 @@ bool Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
     }
     split.audio = {length.samples, length.rate};
     try {
-        split.pieces = ChoosePieces(line.Split, split.input, split.audio);
+        ChoosePieces(line, split);
     } catch (const UsageError& error) {
+        throw UsageError(split.input + ": " + error.what());
+    } catch (const NoPauseToSplitAt& error) {
+        err << "snipora-cut: " << split.input << ": " << error.what() << "; nothing written\n";
+        return false;
+    } catch (const SilenceSearchRefused& error) {
         throw UsageError(split.input + ": " + error.what());
     }
     for (Piece& piece : split.pieces)
@@ -111,7 +212,11 @@ bool Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
         PiecePaths(name, split.pieces, split.input, line.Split.OutDir, line.Split.Replace);
     if (line.Split.DryRun)
         return true;
-    split.plans = PlanPieces(*split.source, Boundaries(split.pieces, split.audio), ModeOf(line));
+    const Stretches stretches = StretchesOf(split.pieces, split.audio);
+    std::vector<ClipPlan> plans = PlanPieces(*split.source, stretches.boundaries, ModeOf(line));
+    for (std::size_t i = 0; i < plans.size(); ++i)
+        if (stretches.isPiece[i])
+            split.plans.push_back(std::move(plans[i]));
     for (const ClipPlan& plan : split.plans) {
         if (plan.refused.kind == Kind::RangeRefused)
             throw UsageError(split.input + ": " + plan.refused.about);
@@ -211,7 +316,8 @@ int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
             continue;
         if (line.Split.DryRun) {
             out << (line.Json ? PiecesToJson(split.pieces, split.paths, split.audio) + "\n"
-                              : PiecesToText(split.pieces, split.paths, split.audio));
+                              : SnappedText(split) +
+                                    PiecesToText(split.pieces, split.paths, split.audio));
             continue;
         }
         const int written = Write(line, split, out, err);

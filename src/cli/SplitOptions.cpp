@@ -26,6 +26,8 @@ bool SetSplitFlag(SplitOptions& options, std::string_view name) {
                  : name == "--no-tags"          ? &options.NoTags
                  : name == "--id3v2.3"          ? &options.Id3v23
                  : name == "--dry-run"          ? &options.DryRun
+                 : name == "--split-silence"    ? &options.AtPauses
+                 : name == "--trim-silence"     ? &options.TrimSilence
                                                 : nullptr;
     if (flag == nullptr)
         return false;
@@ -35,7 +37,9 @@ bool SetSplitFlag(SplitOptions& options, std::string_view name) {
 
 bool IsSplitValueOption(std::string_view name) {
     return name == "--split-at" || name == "--split-every" || name == "--split-parts" ||
-           name == "--cue" || name == "--codepage" || name == "--out-dir" || name == "--name";
+           name == "--cue" || name == "--codepage" || name == "--out-dir" || name == "--name" ||
+           name == "--pause-position" || name == "--pieces" || name == "--min-piece" ||
+           name == "--snap";
 }
 
 void SetSplitValue(SplitOptions& options, std::string_view name, std::string_view value) {
@@ -55,6 +59,14 @@ void SetSplitValue(SplitOptions& options, std::string_view name, std::string_vie
         options.OutDir = value;
     else if (name == "--name")
         options.Name = value;
+    else if (name == "--pause-position")
+        options.PausePosition = value;
+    else if (name == "--pieces")
+        options.PieceCount = value;
+    else if (name == "--min-piece")
+        options.MinPiece = value;
+    else if (name == "--snap")
+        options.Snap = value;
 }
 
 } // namespace snipora

@@ -14,6 +14,15 @@ struct SplitOptions {
     std::optional<std::string> Parts; // --split-parts N
     std::optional<std::string> Cue;   // --cue FILE
     bool CueBeside = false;           // --cue-beside: INPUT's own "stem.cue"
+    bool AtPauses = false;            // --split-silence
+
+    // Pieces at pauses: where in each pause, how many pieces, how short, pauses trimmed off.
+    std::optional<std::string> PausePosition; // --pause-position P
+    std::optional<std::string> PieceCount;    // --pieces N
+    std::optional<std::string> MinPiece;      // --min-piece T
+    bool TrimSilence = false;                 // --trim-silence
+    // The boundaries of a list, fixed length, parts or cue sheet moved to the nearest pause.
+    std::optional<std::string> Snap; // --snap T
 
     bool CueAnyFile = false;     // --cue-any-file: its FILE line may name another file
     bool PregapOwnTrack = false; // --pregap-own-track
@@ -26,13 +35,15 @@ struct SplitOptions {
     bool DryRun = false;             // --dry-run
 
     int Ways() const {
-        return At.has_value() + Every.has_value() + Parts.has_value() + Cue.has_value() + CueBeside;
+        return At.has_value() + Every.has_value() + Parts.has_value() + Cue.has_value() +
+               CueBeside + AtPauses;
     }
     // Any option that only a split takes.
     bool AnyGiven() const {
         return Ways() > 0 || CueAnyFile || PregapOwnTrack || CodePage != 0 || !OutDir.empty() ||
-               Name || Replace || NoTags || Id3v23 || DryRun;
+               Name || Replace || NoTags || Id3v23 || DryRun || PauseSettings() || Snap;
     }
+    bool PauseSettings() const { return PausePosition || PieceCount || MinPiece || TrimSilence; }
 };
 
 // False when name is no split flag.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -198,6 +199,54 @@ TEST_F(SilencesTool, HelpNamesTheReport) {
     ASSERT_EQ(run.status, 0);
     for (const char* option : {"--silences", "--threshold DB", "--min-silence T"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+} // namespace
+
+namespace {
+
+// The two pauses of Talk cut three pieces; their decoded lengths add up to the source's, and a
+// boundary snapped to a pause moves there, as the dry run shows.
+TEST_F(SilencesTool, SplitsAtPausesAndSnapsBoundariesToThem) {
+    const std::string out = *folder / "pieces";
+    std::filesystem::create_directory(out);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says; // on standard output, or standard error when it fails
+        int pieces;
+    } cases[] = {
+        {{"--split-silence", "--exact"}, 0, "wrote 3 pieces", 3},
+        {{"--split-silence", "--pieces", "2"}, 0, "wrote 2 pieces", 2},
+        {{"--split-silence", "--trim-silence", "--xing"}, 0, "wrote 3 pieces", 3},
+        {{"--split-at", "0:02.2", "--snap", "0:01", "--dry-run"}, 0, "0:00:02.750", 0},
+        {{"--split-at", "0:05", "--snap", "0:01", "--dry-run"}, 0, "(no pause)", 0},
+        {{"--split-silence", "--snap", "1"}, 2, "--snap moves the boundaries", 0},
+        {{"--split-at", "1", "--pieces", "2"}, 2, "go with --split-silence", 0},
+        {{"--split-silence", "--pause-position", "2"}, 2, "not a number from 0 to 1", 0},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& arg : c.args)
+            joined += arg + " ";
+        SCOPED_TRACE(joined);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out-dir", out, cbr});
+        const Outcome run = Run(args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE((c.status == 0 ? run.out : run.err).find(c.says), std::string::npos)
+            << run.out << run.err;
+        int written = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            ++written;
+            std::filesystem::remove(entry.path());
+        }
+        EXPECT_EQ(written, c.pieces);
+    }
+    const Outcome none = Run({"--split-silence", "--out-dir", out, loud});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("nothing written"), std::string::npos) << none.err;
+    EXPECT_TRUE(std::filesystem::is_empty(out));
 }
 
 } // namespace
