@@ -42,6 +42,8 @@ std::string FileFailure::Text() const {
         return "cannot be written" + why;
     case Kind::ReadError:
         return "cannot be written: " + about + " cannot be read" + why;
+    case Kind::SourceNotOpened:
+        return "cannot be written: " + about;
     case Kind::SameFile:
         return "is the input file; choose another name";
     case Kind::SourceGone:

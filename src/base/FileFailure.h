@@ -16,20 +16,21 @@ struct FileFailure {
         FolderNotWritable, // no permission, read-only file system
         NameTooLong,
         IsFolder,
-        NotRegularFile, // a device, FIFO or socket: never replaced
-        DeletedFile,    // a name like /proc/self/fd/N for a file no longer in any folder
-        WriteProtected, // the file is there but may not be written
-        MountPoint,     // something is mounted on the name, so it cannot be replaced
-        CannotCreate,   // any other refusal of the folder
-        CannotReplace,  // the finished file could not take the name
-        WriteError,     // disk full, quota, I/O error
-        ReadError,      // the file read from failed
-        SameFile,       // the output is the file read from
-        SourceGone,     // the file to read from is no longer there
-        NotMp3,         // nothing to cut from
-        NoAudio,        // nothing would be written but a tag
-        RangeRefused,   // the range asks for what the source cannot give; about says what
-        StreamRefused,  // the source's frames stand in the way of the cut; about says how
+        NotRegularFile,  // a device, FIFO or socket: never replaced
+        DeletedFile,     // a name like /proc/self/fd/N for a file no longer in any folder
+        WriteProtected,  // the file is there but may not be written
+        MountPoint,      // something is mounted on the name, so it cannot be replaced
+        CannotCreate,    // any other refusal of the folder
+        CannotReplace,   // the finished file could not take the name
+        WriteError,      // disk full, quota, I/O error
+        ReadError,       // the file read from failed
+        SourceNotOpened, // the file to read from cannot be opened; about is the whole reason
+        SameFile,        // the output is the file read from
+        SourceGone,      // the file to read from is no longer there
+        NotMp3,          // nothing to cut from
+        NoAudio,         // nothing would be written but a tag
+        RangeRefused,    // the range asks for what the source cannot give; about says what
+        StreamRefused,   // the source's frames stand in the way of the cut; about says how
     };
 
     Kind kind = Kind::None;

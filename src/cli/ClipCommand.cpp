@@ -55,6 +55,7 @@ int ExitStatusFor(Kind kind) {
     case Kind::RangeRefused:
         return ExitUsage;
     case Kind::ReadError:
+    case Kind::SourceNotOpened:
     case Kind::WriteError:
         return ExitIoError;
     default:
@@ -72,6 +73,8 @@ std::string FailureLine(const CommandLine& line, const ClipRequest& request,
         return line.Input + ": " + failure.about;
     case Kind::StreamRefused:
         return line.Input + ": " + failure.about + "; nothing written";
+    case Kind::SourceNotOpened:
+        return failure.about;
     default:
         return request.output.name + ": " + failure.Text();
     }

@@ -4,6 +4,7 @@
 #include "engine/ClipWriter.h"
 #include "engine/SourceFile.h"
 
+#include <memory>
 #include <string>
 
 namespace snipora {
@@ -20,8 +21,14 @@ bool OutputIsTheSource(const ClipOutput& output, const SourceFile& source) {
 
 ClipResult MakeClip(const ClipRequest& request) {
     using Kind = FileFailure::Kind;
+    std::unique_ptr<SourceFile> opened;
     try {
-        SourceFile source(request.source);
+        opened = std::make_unique<SourceFile>(request.source);
+    } catch (const std::system_error& error) {
+        return {{Kind::SourceNotOpened, error.code().value(), error.what()}, {}};
+    }
+    SourceFile& source = *opened;
+    try {
         const ClipPlan plan = PlanClip(source, request);
         if (plan.refused)
             return {plan.refused, {}};

@@ -46,8 +46,10 @@ bool TOrvoMP3::SaveClip(std::int32_t Start, std::int32_t End, const std::string&
     // What no caller can set right is raised, as the design raises read and write errors.
     if (SaveFailure.kind == Kind::WriteError)
         throw snipora::WriteError(SaveFailure.error, OutName);
-    if (SaveFailure.kind == Kind::ReadError)
+    if (SaveFailure.kind == Kind::ReadError || SaveFailure.kind == Kind::SourceNotOpened) {
+        SaveFailure = {Kind::ReadError, SaveFailure.error, Info.FileName};
         throw snipora::ReadError(SaveFailure.error, Info.FileName);
+    }
     if (!result)
         return false;
     BytesWritten = result.figures.audioBytes;

@@ -245,6 +245,7 @@ TEST_F(CutTool, EveryModeTreatsOutputsAndRangesAlike) {
         std::string output;
         int status[3]; // plain, --xing, --exact
         std::string err[3];
+        std::string input = "song.mp3";
     };
     const std::string clip = In("clip.mp3");
     const Case cases[] = {
@@ -271,6 +272,13 @@ TEST_F(CutTool, EveryModeTreatsOutputsAndRangesAlike) {
          "/dev/null",
          {1, 1, 1},
          {"is a character device", "is a character device", "is a character device"}},
+        {"a FIFO as input",
+         {},
+         clip,
+         {3, 3, 3},
+         {"is a FIFO, not a regular file", "is a FIFO, not a regular file",
+          "is a FIFO, not a regular file"},
+         "fifo"},
         {"the input",
          {},
          In("link.mp3"),
@@ -286,7 +294,7 @@ TEST_F(CutTool, EveryModeTreatsOutputsAndRangesAlike) {
             std::vector<std::string> args = c.args;
             if (modes[mode])
                 args.insert(args.begin(), modes[mode]);
-            args.insert(args.end(), {In("song.mp3"), c.output});
+            args.insert(args.end(), {In(c.input.c_str()), c.output});
             const std::string caught = In("caught.mp3");
             Outcome run = Cut(args, c.output == "-" ? caught : "");
             EXPECT_EQ(run.status, c.status[mode]) << run.err;
@@ -419,7 +427,8 @@ TEST_F(CutTool, CutPastTheFileSizeLimitLeavesNothingBehind) {
                                 " >/dev/null 2>" + Quoted(In("stderr"));
     const int raw = std::system(("sh -c " + Quoted(command)).c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 3) << raw;
-    EXPECT_NE(ReadText(dir / "stderr").find("clip.mp3: cannot be written (File too large)"), std::string::npos)
+    EXPECT_NE(ReadText(dir / "stderr").find("clip.mp3: cannot be written (File too large)"),
+              std::string::npos)
         << ReadText(dir / "stderr");
     fs::remove(dir / "stderr");
     EXPECT_EQ(ReadText(dir / "clip.mp3"), "the earlier clip");
