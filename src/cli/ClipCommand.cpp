@@ -16,15 +16,6 @@ namespace {
 
 using Kind = FileFailure::Kind;
 
-std::optional<CutPoint> Instant(const std::optional<std::int64_t>& ms,
-                                const std::optional<std::int64_t>& samples) {
-    if (samples)
-        return CutPoint{*samples, true};
-    if (ms)
-        return CutPoint{*ms, false};
-    return std::nullopt;
-}
-
 ClipRequest RequestFor(const CommandLine& line) {
     ClipRequest request;
     request.source = line.Input;
@@ -32,11 +23,9 @@ ClipRequest RequestFor(const CommandLine& line) {
                    : line.Xing ? ClipMode::InfoFrame
                                : ClipMode::Frames;
     // --end names an instant: a negative start measures the span from the beginning too.
-    std::optional<std::int64_t> start = line.Start;
-    if (start)
-        start = std::max<std::int64_t>(*start, 0);
-    request.start = Instant(start, line.StartSample).value_or(CutPoint{});
-    request.end = Instant(line.End, line.EndSample);
+    request.start = line.StartPoint().value_or(CutPoint{});
+    request.start.value = std::max<std::int64_t>(request.start.value, 0);
+    request.end = line.EndPoint();
     if (line.KeepTags)
         request.leadingTag = ReadLeadingId3v2(line.Input);
     if (line.Tag.Wanted())

@@ -2,6 +2,7 @@
 
 #include "cli/SplitOptions.h"
 #include "cli/TagOptions.h"
+#include "engine/CutPoint.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,15 @@
 namespace snipora {
 
 struct CommandLine {
+    static std::optional<CutPoint> PointOf(const std::optional<std::int64_t>& ms,
+                                           const std::optional<std::int64_t>& samples) {
+        if (samples)
+            return CutPoint{*samples, true};
+        if (ms)
+            return CutPoint{*ms, false};
+        return std::nullopt;
+    }
+
     enum class Action { Help, Info, Cut, Silences, Split };
     Action What = Action::Help;
     bool Json = false;
@@ -22,6 +32,10 @@ struct CommandLine {
     // --exact: the clip's first sample and the sample after its last, given as "441000s".
     std::optional<std::int64_t> StartSample;
     std::optional<std::int64_t> EndSample;
+
+    // The range as given, in samples or milliseconds; none where it is left out.
+    std::optional<CutPoint> StartPoint() const { return PointOf(Start, StartSample); }
+    std::optional<CutPoint> EndPoint() const { return PointOf(End, EndSample); }
     bool Xing = false;  // begin the clip with a fresh information frame
     bool Exact = false; // cut at samples, not frames; implies Xing
     TagOptions Tag;

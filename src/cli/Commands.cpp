@@ -26,14 +26,8 @@ int Silences(const CommandLine& line, std::ostream& out, std::ostream& err) {
     SilenceQuery query;
     query.input = line.Input;
     query.json = line.Json;
-    if (line.StartSample)
-        query.start = {*line.StartSample, true};
-    else if (line.Start)
-        query.start = {*line.Start, false};
-    if (line.EndSample)
-        query.end = CutPoint{*line.EndSample, true};
-    else if (line.End)
-        query.end = CutPoint{*line.End, false};
+    query.start = line.StartPoint().value_or(query.start);
+    query.end = line.EndPoint();
     query.options.thresholdDb = line.ThresholdDb.value_or(query.options.thresholdDb);
     query.options.minMs = line.MinSilenceMs.value_or(query.options.minMs);
     return ReportSilences(query, out, err);
