@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 
 namespace snipora {
@@ -19,12 +18,6 @@ namespace {
 // The quick pass may measure a block a little quieter than it is (the half-rate synthesis
 // drops some of the treble); this much headroom keeps every real pause among its candidates.
 constexpr double QuickHeadroomDb = 3.0;
-
-// Layer III frames may draw up to 511 bytes of main data from the frames before them, and a
-// granule's sound leans on the one before it: decoding starts this far ahead of a span.
-constexpr std::int64_t PrerollBytes = 1024;
-constexpr std::size_t MinPrerollFrames = 2;
-constexpr std::size_t MaxPrerollFrames = 16;
 
 constexpr std::int64_t Unbounded = std::numeric_limits<std::int64_t>::max() / 4;
 
@@ -55,7 +48,7 @@ std::int64_t Measure(SourceFile& source, const Stream& stream, const std::vector
                      LevelDecoder::Detail detail, QuietStretches& stretches) {
     LevelDecoder decoder(detail, stream.rate);
     FrameWalker walk(source, stream.firstFrame, stream.audioEnd);
-    std::deque<AudioFrame> recent;
+    Preroll preroll;
     auto span = spans.begin();
     bool live = false;
     std::int64_t position = 0;
@@ -70,18 +63,11 @@ std::int64_t Measure(SourceFile& source, const Stream& stream, const std::vector
             ++span;
         const bool wanted = span != spans.end() && span->begin < next;
         if (wanted && !live) {
+            // Decoding starts ahead of the span, so the span's first frames decode whole.
             decoder.Restart();
-            std::int64_t bytes = 0;
-            auto first = recent.end();
-            while (first != recent.begin() &&
-                   (bytes < PrerollBytes ||
-                    static_cast<std::size_t>(recent.end() - first) < MinPrerollFrames)) {
-                --first;
-                bytes += first->length;
-            }
-            for (auto lead = first; lead != recent.end(); ++lead)
-                decoder.Measure(source.Bytes(lead->offset, static_cast<std::size_t>(lead->length)),
-                                static_cast<std::size_t>(lead->length), lead->samples, powers);
+            for (const AudioFrame& lead : preroll.Needed())
+                decoder.Measure(source.Bytes(lead.offset, static_cast<std::size_t>(lead.length)),
+                                static_cast<std::size_t>(lead.length), lead.samples, powers);
         }
         live = wanted;
         if (wanted &&
@@ -96,9 +82,7 @@ std::int64_t Measure(SourceFile& source, const Stream& stream, const std::vector
         } else {
             stretches.Add(position, samples, std::numeric_limits<double>::quiet_NaN());
         }
-        recent.push_back(*frame);
-        if (recent.size() > MaxPrerollFrames)
-            recent.pop_front();
+        preroll.Passed(*frame);
         position = next;
         if (span == spans.end() && detail == LevelDecoder::Detail::Exact)
             break;

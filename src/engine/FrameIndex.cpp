@@ -13,9 +13,6 @@ namespace snipora {
 
 namespace {
 constexpr std::size_t FramesPerEntry = 64;
-// Layer III frames may borrow up to 511 bytes of main data from the frames before them; 1024
-// bytes of earlier frames cover that with headers and side information to spare. The first
-// preroll frame may itself lack what it borrows, so a second one rebuilds the overlap state.
 constexpr std::int64_t PrerollBytes = 1024;
 constexpr std::size_t MinPrerollFrames = 2;
 constexpr std::size_t MaxPrerollFrames = 16;
@@ -64,28 +61,33 @@ std::optional<StreamCue> FrameIndex::Find(SourceFile& file, double ms) const {
         --entry;
 
     FrameWalker walk(file, entry->offset, audioEnd);
-    std::deque<AudioFrame> recent;
+    Preroll preroll;
     double startMs = entry->startMs;
     for (auto frame = NextAudioFrame(walk); frame; frame = NextAudioFrame(walk)) {
-        if (startMs + frame->durationMs > ms) {
-            StreamCue cue{{}, *frame, startMs};
-            std::int64_t bytes = 0;
-            auto first = recent.end();
-            while (first != recent.begin() &&
-                   (bytes < PrerollBytes ||
-                    static_cast<std::size_t>(recent.end() - first) < MinPrerollFrames)) {
-                --first;
-                bytes += first->length;
-            }
-            cue.preroll.assign(first, recent.end());
-            return cue;
-        }
+        if (startMs + frame->durationMs > ms)
+            return StreamCue{preroll.Needed(), *frame, startMs};
         startMs += frame->durationMs;
-        recent.push_back(*frame);
-        if (recent.size() > MaxPrerollFrames)
-            recent.pop_front();
+        preroll.Passed(*frame);
     }
     return std::nullopt;
+}
+
+void Preroll::Passed(const AudioFrame& frame) {
+    recent.push_back(frame);
+    if (recent.size() > MaxPrerollFrames)
+        recent.pop_front();
+}
+
+std::vector<AudioFrame> Preroll::Needed() const {
+    std::int64_t bytes = 0;
+    auto first = recent.end();
+    while (first != recent.begin() &&
+           (bytes < PrerollBytes ||
+            static_cast<std::size_t>(recent.end() - first) < MinPrerollFrames)) {
+        --first;
+        bytes += first->length;
+    }
+    return {first, recent.end()};
 }
 
 std::int32_t FrameIndex::LengthMs() const {

@@ -4,6 +4,7 @@
 #include "engine/SourceFile.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,20 @@ struct AudioFrame {
 // The next audio frame of the walk, stepping over everything the clip writer does not count;
 // empty at the end of the audio.
 std::optional<AudioFrame> NextAudioFrame(FrameWalker& walk);
+
+// The frames a walk has passed that a decoder must decode before the next one, so that its
+// state is whole: Layer III frames may borrow up to 511 bytes of main data from the frames
+// before them; 1024 bytes of earlier frames cover that with headers and side information to
+// spare. The first preroll frame may itself lack what it borrows, so a second one rebuilds the
+// overlap state.
+class Preroll {
+public:
+    void Passed(const AudioFrame& frame);
+    std::vector<AudioFrame> Needed() const;
+
+private:
+    std::deque<AudioFrame> recent;
+};
 
 // Where an instant lies in the stream: the frames to decode first so that the decoder's
 // state (bit reservoir, filter history) is whole, then the frame that holds the instant.
