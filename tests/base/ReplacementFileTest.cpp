@@ -47,13 +47,7 @@ protected:
         return file;
     }
 
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.Path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Entries() const { return dir.Names(); }
 
     TempFolder dir;
     SystemCallsRestored restored;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +13,15 @@ namespace {
 using namespace snipora;
 
 using Args = std::vector<std::string_view>;
+
+void ExpectUsageErrors(std::span<const Args> cases) {
+    for (const Args& args : cases) {
+        std::string joined;
+        for (std::string_view arg : args)
+            joined.append(arg).append(" ");
+        EXPECT_THROW(ParseCommandLine(args), UsageError) << joined;
+    }
+}
 
 TEST(ParseCommandLine, CutWithDefaults) {
     CommandLine line = ParseCommandLine({"in.mp3", "out.mp3"});
@@ -98,12 +109,7 @@ TEST(ParseCommandLine, UsageErrors) {
         {"--info", "--xing", "a"},
         {"--info", "--exact", "a"},
     };
-    for (const Args& args : cases) {
-        std::string joined;
-        for (std::string_view arg : args)
-            joined.append(arg).append(" ");
-        EXPECT_THROW(ParseCommandLine(args), UsageError) << joined;
-    }
+    ExpectUsageErrors(cases);
 }
 
 } // namespace
@@ -151,12 +157,7 @@ TEST(ParseCommandLine, SilenceUsageErrors) {
         {"--min-silence", "2000", "--info", "a"},
         {"--silences=yes", "a"},
     };
-    for (const Args& args : cases) {
-        std::string joined;
-        for (std::string_view arg : args)
-            joined.append(arg).append(" ");
-        EXPECT_THROW(ParseCommandLine(args), UsageError) << joined;
-    }
+    ExpectUsageErrors(cases);
 }
 
 } // namespace

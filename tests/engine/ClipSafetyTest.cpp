@@ -42,13 +42,7 @@ protected:
     }
 
     std::string Source() const { return dir / "source.mp3"; }
-    std::vector<std::string> FolderEntries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.Path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> FolderEntries() const { return dir.Names(); }
 
     TempFolder dir;
     const Bytes source = Frames(Mpeg1At44k, 300);

@@ -2,6 +2,7 @@
 
 #include "support/Mp3Bytes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A folder of its own under the system's temporary folder, removed with everything in it. The
 // name is unique, so tests running at the same time on one machine never share files.
@@ -27,6 +29,14 @@ public:
     // Ends in '/'.
     const std::string& Path() const { return path; }
     std::string operator/(const std::string& name) const { return path + name; }
+    // The names of what the folder holds, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
 private:
     std::string path;
