@@ -25,6 +25,12 @@ void OutputStream::Release() {
 
 void OutputStream::Write(const void* data, std::size_t n) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
+    // A long block is written from where it is instead of being copied through the buffer.
+    if (n >= Capacity / 2) {
+        Flush();
+        WriteAll(bytes, n);
+        return;
+    }
     while (n > 0) {
         if (bufferLen == Capacity)
             Flush();

@@ -44,12 +44,12 @@ std::int32_t FromWalk(SourceFile& source, std::int64_t firstFrame, std::int64_t 
         const StreamUnit unit = walk.StepFrame();
         if (unit.length == 0)
             continue;
-        const std::int32_t bitrate = ReadFrameHeader(unit.bytes)->bitrate;
+        const std::int32_t bitrate = unit.frame.bitrate;
         if (firstBitrate == 0)
             firstBitrate = bitrate;
         differ = differ || bitrate != firstBitrate;
         bytes += unit.length;
-        ms += unit.duration;
+        ms += unit.frame.duration;
     }
     return differ ? Kbps(bytes, ms) : 0;
 }

@@ -21,7 +21,7 @@ std::optional<CheckedFrame> CheckedFrames::Next() {
             CheckStrayUnit(unit);
             continue;
         }
-        CheckedFrame frame{unit.start, *ReadFrameHeader(unit.bytes), unit.bytes};
+        CheckedFrame frame{unit.start, unit.frame, unit.bytes};
         CheckFormat(frame);
         return frame;
     }

@@ -29,7 +29,7 @@ ClipResult MakeClip(const ClipRequest& request) {
     }
     SourceFile& source = *opened;
     try {
-        const ClipPlan plan = PlanClip(source, request);
+        ClipPlan plan = PlanClip(source, request);
         if (plan.refused)
             return {plan.refused, {}};
         if (OutputIsTheSource(request.output, source))

@@ -2,15 +2,32 @@
 
 #include "base/FileFailure.h"
 #include "engine/ClipRequest.h"
+#include "engine/CutRefused.h"
 #include "engine/GaplessInfo.h"
 #include "engine/SeekMarks.h"
 #include "engine/SourceFile.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace snipora {
+
+struct ClipPlan;
+
+// A frame chosen by the rest of a plan's walk: its bytes, valid until the source is read again.
+using ChosenFrame = std::function<void(const std::uint8_t* bytes, std::int32_t length)>;
+
+// The frames after a plan's first, chosen while they are written, so that the writer reads the
+// range once: the walk goes on from where planning stopped, under the same rule, and completes
+// the plan. Throws CutRefused when the frames it meets stand in the way.
+class RestOfWalk {
+public:
+    virtual ~RestOfWalk() = default;
+    virtual void Finish(ClipPlan& plan, const ChosenFrame& chosen) = 0;
+};
 
 // Source bytes that go into the clip as they are: audio frames lying back to back.
 struct FrameRun {
@@ -39,14 +56,26 @@ struct ClipPlan {
     std::int64_t startSample = 0;
     bool inStep = true;
     std::int32_t ffmpegLeadIn = 0;
+    // Set while the frames after the first are still to be chosen; the figures above then
+    // count the first frame only.
+    std::shared_ptr<RestOfWalk> rest;
 
     std::int64_t Frames() const {
         return static_cast<std::int64_t>(madeFrames.size()) + copiedFrames;
     }
 };
 
-// Throws std::system_error when the source cannot be read.
+// Walks only as far as the first copied frame; the rest is chosen by FinishPlan. Throws
+// std::system_error when the source cannot be read.
 ClipPlan PlanClip(SourceFile& source, const ClipRequest& request);
+
+// Chooses the rest of the plan's frames, showing each to chosen when given, and completes the
+// plan; returns its refusal when the frames met refuse the cut. Throws std::system_error when
+// the source cannot be read.
+FileFailure FinishPlan(ClipPlan& plan, const ChosenFrame& chosen);
+
+// A planner's refusal as the failure it is reported as.
+FileFailure RefusalOf(const CutRefused& refused);
 
 // A frame of the source to begin an exact plan's walk at: its byte offset, its number among the
 // audio frames, and the frames' length in samples.

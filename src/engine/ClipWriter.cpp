@@ -3,6 +3,7 @@
 #include "base/ReplacementFile.h"
 #include "base/ScratchFile.h"
 #include "engine/Crc16.h"
+#include "engine/CutRefused.h"
 #include "engine/XingFrame.h"
 
 #include <cstring>
@@ -85,7 +86,45 @@ std::vector<std::uint8_t> InfoFrame(const ClipPlan& plan, std::int64_t infoLengt
     return BuildXingFrame(plan.firstHeader.data(), tag);
 }
 
-ClipResult Write(SourceFile& source, const ClipPlan& plan, const ClipRequest& request) {
+// Frames shown one by one while they lie back to back in the source's buffer, written as one
+// block when the next does not follow or the buffer is about to be read over.
+class ChosenRuns {
+public:
+    ChosenRuns(SourceFile& source, OutputStream& out, std::uint16_t& musicCrc, bool withCrc)
+        : source(source), out(out), musicCrc(musicCrc), withCrc(withCrc) {
+        source.BeforeRefill([this] { Write(); });
+    }
+    ~ChosenRuns() { source.BeforeRefill({}); }
+    ChosenRuns(const ChosenRuns&) = delete;
+    ChosenRuns& operator=(const ChosenRuns&) = delete;
+
+    void Add(const std::uint8_t* bytes, std::int32_t length) {
+        if (bytes != runEnd)
+            Write();
+        if (runStart == nullptr)
+            runStart = bytes;
+        runEnd = bytes + length;
+    }
+    void Write() {
+        if (runStart == nullptr)
+            return;
+        const auto n = static_cast<std::size_t>(runEnd - runStart);
+        if (withCrc)
+            musicCrc = Crc16(musicCrc, runStart, n);
+        out.Write(runStart, n);
+        runStart = runEnd = nullptr;
+    }
+
+private:
+    SourceFile& source;
+    OutputStream& out;
+    std::uint16_t& musicCrc;
+    bool withCrc;
+    const std::uint8_t* runStart = nullptr;
+    const std::uint8_t* runEnd = nullptr;
+};
+
+ClipResult Write(SourceFile& source, ClipPlan& plan, const ClipRequest& request) {
     ClipResult result;
     Destination destination(request.output);
     if (!destination.Open(result.failure))
@@ -98,7 +137,7 @@ ClipResult Write(SourceFile& source, const ClipPlan& plan, const ClipRequest& re
 
 } // namespace
 
-ClipFigures WritePlanTo(SourceFile& source, const ClipPlan& plan, const ClipRequest& request,
+ClipFigures WritePlanTo(SourceFile& source, ClipPlan& plan, const ClipRequest& request,
                         OutputStream& out) {
     out.Write(request.leadingTag.data(), request.leadingTag.size());
 
@@ -121,6 +160,13 @@ ClipFigures WritePlanTo(SourceFile& source, const ClipPlan& plan, const ClipRequ
     for (const FrameRun& run : plan.runs)
         out.CopyFrom(source.Descriptor(), request.source, run.offset, run.length,
                      plan.infoFrame ? OutputStream::BytesSeen(seen) : OutputStream::BytesSeen());
+    if (plan.rest) {
+        ChosenRuns runs(source, out, musicCrc, plan.infoFrame);
+        const std::shared_ptr<RestOfWalk> rest = std::move(plan.rest);
+        rest->Finish(
+            plan, [&](const std::uint8_t* bytes, std::int32_t length) { runs.Add(bytes, length); });
+        runs.Write();
+    }
     const std::int64_t clipBytes = out.Size() - infoOffset;
     if (request.id3v1)
         out.Write(request.id3v1->data(), request.id3v1->size());
@@ -147,12 +193,14 @@ ClipFigures WritePlanTo(SourceFile& source, const ClipPlan& plan, const ClipRequ
     return figures;
 }
 
-ClipResult WritePlannedClip(SourceFile& source, const ClipPlan& plan, const ClipRequest& request) {
+ClipResult WritePlannedClip(SourceFile& source, ClipPlan& plan, const ClipRequest& request) {
     try {
         return Write(source, plan, request);
+    } catch (const CutRefused& refused) {
+        return {RefusalOf(refused), {}};
     } catch (const WriteError& error) {
         return {{Kind::WriteError, error.code().value(), {}}, {}};
-    } catch (const ReadError& error) {
+    } catch (const std::system_error& error) {
         return {{Kind::ReadError, error.code().value(), request.source}, {}};
     }
 }

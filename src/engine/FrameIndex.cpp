@@ -21,11 +21,9 @@ constexpr std::size_t MaxPrerollFrames = 16;
 std::optional<AudioFrame> NextAudioFrame(FrameWalker& walk) {
     while (!walk.AtEnd()) {
         const StreamUnit unit = walk.StepFrame();
-        if (unit.length > 0) {
-            const std::optional<FrameInfo> header = ReadFrameHeader(unit.bytes);
-            return AudioFrame{unit.start, unit.length, header->sampleRate, header->samplesPerFrame,
-                              unit.duration};
-        }
+        if (unit.length > 0)
+            return AudioFrame{unit.start, unit.length, unit.frame.sampleRate,
+                              unit.frame.samplesPerFrame, unit.frame.duration};
     }
     return std::nullopt;
 }

@@ -1,13 +1,43 @@
 #include "engine/FrameWalker.h"
 
+#include <algorithm>
+
 namespace snipora {
 
+namespace {
+
+bool HasMarkerAt(SourceFile& source, std::int64_t pos, bool (*isMarker)(const std::uint8_t*)) {
+    const std::uint8_t* marker = source.Bytes(pos, 4);
+    return marker != nullptr && isMarker(marker);
+}
+
+// Both markers of a frame whose bytes are at hand, else read where they would be.
+bool IsVbrInfoFrame(SourceFile& source, std::int64_t framePos, const FrameInfo& frame,
+                    const std::uint8_t* bytes) {
+    const std::int32_t xing = XingMarkerOffset(frame);
+    if (bytes == nullptr || frame.length < std::max(xing, VbriMarkerOffset) + 4)
+        return IsVbrInfoFrame(source, framePos, frame);
+    return IsXingMarker(bytes + xing) || IsVbriMarker(bytes + VbriMarkerOffset);
+}
+
+} // namespace
+
 bool IsVbrInfoFrame(SourceFile& source, std::int64_t framePos, const FrameInfo& frame) {
-    const std::uint8_t* xing = source.Bytes(framePos + XingMarkerOffset(frame), 4);
-    if (xing != nullptr && IsXingMarker(xing))
-        return true;
-    const std::uint8_t* vbri = source.Bytes(framePos + VbriMarkerOffset, 4);
-    return vbri != nullptr && IsVbriMarker(vbri);
+    return HasMarkerAt(source, framePos + XingMarkerOffset(frame), IsXingMarker) ||
+           HasMarkerAt(source, framePos + VbriMarkerOffset, IsVbriMarker);
+}
+
+std::optional<FrameInfo> FrameWalker::Header(const std::uint8_t* head) {
+    const std::uint32_t key =
+        0x01000000u | (std::uint32_t{head[1]} << 16) | (std::uint32_t{head[2]} << 8) | head[3];
+    if (key != lastKey) {
+        const std::optional<FrameInfo> frame = ReadFrameHeader(head);
+        if (!frame)
+            return frame;
+        lastKey = key;
+        lastFrame = *frame;
+    }
+    return lastFrame;
 }
 
 StreamUnit FrameWalker::StepFrame() {
@@ -16,16 +46,16 @@ StreamUnit FrameWalker::StepFrame() {
     if (head == nullptr)
         return EndAudio(start);
     if (head[0] == 0xFF) {
-        if (const auto frame = ReadFrameHeader(head)) {
+        if (const auto frame = Header(head)) {
             if (start + frame->length > audioEnd)
                 return EndAudio(start);
             position = start + frame->length;
-            if (IsVbrInfoFrame(source, start, *frame))
-                return {start};
             const std::uint8_t* bytes = source.Bytes(start, frame->length);
+            if (IsVbrInfoFrame(source, start, *frame, bytes))
+                return {start};
             if (bytes == nullptr)
                 return EndAudio(start);
-            return {start, frame->length, frame->duration, bytes};
+            return {start, frame->length, *frame, bytes};
         }
     } else if (IsId3v2Header(head)) {
         const std::uint8_t* tagHeader = source.Bytes(start, Id3v2HeaderSize);

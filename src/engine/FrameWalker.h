@@ -11,7 +11,7 @@ namespace snipora {
 struct StreamUnit {
     std::int64_t start = 0;
     std::int32_t length = 0; // bytes of an audio frame; 0 for everything that is never copied
-    double duration = 0.0;   // ms of an audio frame
+    FrameInfo frame{};       // of an audio frame
     const std::uint8_t* bytes = nullptr; // the audio frame, valid until the source is read again
 };
 
@@ -33,11 +33,16 @@ private:
         position = audioEnd;
         return {start};
     }
+    std::optional<FrameInfo> Header(const std::uint8_t* head);
 
     SourceFile& source;
     std::int64_t position;
     std::int64_t audioEnd;
     std::int64_t limit;
+    // The frames of a stream mostly repeat one header but for the padding bit, so the last one
+    // read is kept rather than worked out again for each frame.
+    std::uint32_t lastKey = 0;
+    FrameInfo lastFrame;
 };
 
 } // namespace snipora

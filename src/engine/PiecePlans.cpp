@@ -54,7 +54,7 @@ void PlanFramePieces(SourceFile& source, const StreamStart& start, std::int64_t 
         const StreamUnit unit = walk.StepFrame();
         if (unit.length == 0)
             continue;
-        const FrameInfo info = *ReadFrameHeader(unit.bytes);
+        const FrameInfo& info = unit.frame;
         const std::int64_t first = frame++ * info.samplesPerFrame - offset;
         const auto piece = static_cast<std::size_t>(
             std::upper_bound(boundaries.begin(), boundaries.end(), first) - boundaries.begin());

@@ -4,6 +4,13 @@
 
 namespace snipora {
 
+PlanBuilder::PlanBuilder(ClipPlan& plan) : plan(plan), written(plan.audioBytes) {
+    if (plan.copiedFrames > 0)
+        bitrate = ReadFrameHeader(plan.firstHeader.data())->bitrate;
+    for (const std::vector<std::uint8_t>& made : plan.madeFrames)
+        written += static_cast<std::int64_t>(made.size());
+}
+
 void PlanBuilder::Made(std::vector<std::uint8_t> frame) {
     plan.marks.Add(written);
     written += static_cast<std::int64_t>(frame.size());

@@ -8,10 +8,10 @@
 
 namespace snipora {
 
-// Adds the frames a plan copies, in the order they are written.
+// Adds the frames a plan copies, in the order they are written, after those it has.
 class PlanBuilder {
 public:
-    explicit PlanBuilder(ClipPlan& plan) : plan(plan) {}
+    explicit PlanBuilder(ClipPlan& plan);
 
     void Made(std::vector<std::uint8_t> frame);
     void Copied(std::int64_t offset, const std::uint8_t* bytes, const FrameInfo& frame);

@@ -65,6 +65,8 @@ SourceFile::~SourceFile() {
 }
 
 void SourceFile::Fill(std::int64_t pos) {
+    if (beforeRefill)
+        beforeRefill();
     bufferPos = pos;
     bufferLen = 0;
     while (bufferLen < Capacity) {
@@ -81,6 +83,10 @@ void SourceFile::Fill(std::int64_t pos) {
         }
         bufferLen += static_cast<std::size_t>(got);
         bytesRead += got;
+    }
+    if (bufferLen < Capacity && pos + static_cast<std::int64_t>(bufferLen) < size) {
+        bufferLen = 0;
+        ThrowFileError("Cannot read", name, ENODATA);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,10 +30,15 @@ public:
     std::int64_t BytesRead() const { return bytesRead; }
 
     // The bytes from pos on that are buffered, refilling when pos is not; empty at the end of the
-    // file. Valid until the next call. Throws std::system_error when the file cannot be read.
+    // file. Valid until the next call. Throws std::system_error when the file cannot be read,
+    // or when it ends before the size it had when opened: it was cut short meanwhile.
     std::span<const std::uint8_t> BytesFrom(std::int64_t pos);
     // The n bytes at pos (n <= Capacity), or nullptr when the file ends before pos + n.
     const std::uint8_t* Bytes(std::int64_t pos, std::size_t n);
+
+    // Called before the buffer is read over, so that bytes handed out can still be used: the
+    // clip writer writes the frames it was shown straight from the buffer. Empty to stop.
+    void BeforeRefill(std::function<void()> hook) { beforeRefill = std::move(hook); }
 
 private:
     void Fill(std::int64_t pos);
@@ -44,6 +50,7 @@ private:
     std::int64_t bufferPos = 0;
     std::size_t bufferLen = 0;
     std::int64_t bytesRead = 0;
+    std::function<void()> beforeRefill;
 };
 
 } // namespace snipora

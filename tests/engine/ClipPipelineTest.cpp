@@ -47,8 +47,8 @@ TEST(ClipPlan, ReadsOnlyAsFarAsTheRangeNeeds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         SourceFile file(source);
-        const snipora::ClipPlan plan = PlanClip(file, FirstMinute(source, c.mode, c.endGiven));
-        ASSERT_FALSE(plan.refused) << plan.refused.Text();
+        snipora::ClipPlan plan = PlanClip(file, FirstMinute(source, c.mode, c.endGiven));
+        ASSERT_FALSE(FinishPlan(plan, {})) << plan.refused.Text();
         EXPECT_LE(file.BytesRead(), c.atMost);
         if (c.endGiven) {
             EXPECT_NEAR(plan.ms, 60000, 30);
@@ -56,25 +56,46 @@ TEST(ClipPlan, ReadsOnlyAsFarAsTheRangeNeeds) {
     }
 }
 
+// The writer chooses the frames after the first from the blocks it reads to write them, so a
+// clip of nearly the whole source reads it once, not once to plan and again to copy.
+TEST(PlannedClip, ReadsTheRangeOnce) {
+    TempFolder dir;
+    const std::string source = WriteFile(dir / "long.mp3", Frames(Mpeg1At44k, LongFrames));
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(source));
+    for (const ClipMode mode : {ClipMode::Frames, ClipMode::InfoFrame, ClipMode::Exact}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ClipRequest request = FirstMinute(source, mode, false);
+        request.end = CutPoint{19 * 60000, false};
+        request.output = ClipOutput::File(dir / "clip.mp3");
+        SourceFile file(source);
+        snipora::ClipPlan plan = PlanClip(file, request);
+        ASSERT_FALSE(plan.refused);
+        const snipora::ClipResult result = WritePlannedClip(file, plan, request);
+        ASSERT_FALSE(result.failure) << result.failure.Text();
+        EXPECT_NEAR(result.figures.ms, 19 * 60000, 30);
+        EXPECT_LE(file.BytesRead(), size + 2 * static_cast<std::int64_t>(SourceFile::Capacity));
+    }
+}
+
 // A source cut short while its clip is being written is a read error; the output stays as it
-// was.
+// was. The source is longer than one buffer of it, so the cut is met past what the plan read.
 TEST(PlannedClip, SourceShortenedAfterThePlanIsAReadError) {
     TempFolder dir;
-    const std::string source = WriteFile(dir / "source.mp3", Frames(Mpeg1At44k, 400));
+    const std::string source = WriteFile(dir / "source.mp3", Frames(Mpeg1At44k, 2000));
     const std::string out = WriteFile(dir / "clip.mp3", Text("the earlier clip"));
     for (const ClipMode mode : {ClipMode::Frames, ClipMode::InfoFrame, ClipMode::Exact}) {
         SCOPED_TRACE(static_cast<int>(mode));
         ClipRequest request = FirstMinute(source, mode, false);
         request.output = ClipOutput::File(out);
         SourceFile file(source);
-        const snipora::ClipPlan plan = PlanClip(file, request);
+        snipora::ClipPlan plan = PlanClip(file, request);
         ASSERT_FALSE(plan.refused);
-        ASSERT_EQ(::truncate(source.c_str(), 417 * 100), 0);
+        ASSERT_EQ(::truncate(source.c_str(), 417 * 700), 0);
         const snipora::ClipResult result = WritePlannedClip(file, plan, request);
         EXPECT_EQ(result.failure.kind, snipora::FileFailure::Kind::ReadError);
         EXPECT_EQ(result.failure.about, source);
         EXPECT_EQ(ReadFile(out), Text("the earlier clip"));
-        WriteFile(source, Frames(Mpeg1At44k, 400));
+        WriteFile(source, Frames(Mpeg1At44k, 2000));
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
