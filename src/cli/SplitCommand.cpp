@@ -12,7 +12,7 @@
 #include "cli/TimeArg.h"
 #include "cli/UsageError.h"
 #include "decode/SilenceFinder.h"
-#include "engine/ClipWriter.h"
+#include "engine/ClipStream.h"
 #include "engine/Id3v1Tag.h"
 #include "engine/PiecePlans.h"
 #include "engine/TimeText.h"
@@ -36,7 +36,6 @@ struct InputSplit {
     AudioLength audio;
     std::vector<Piece> pieces;
     std::vector<std::string> paths;
-    std::vector<ClipPlan> plans;
     std::vector<SnappedBoundary> snapped; // --snap: every boundary before and after
     std::int32_t snappedRate = 0;
 };
@@ -210,82 +209,136 @@ bool Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
         line.Split.Name ? NameTemplate(*line.Split.Name) : NameTemplate::Default(split.pieces);
     split.paths =
         PiecePaths(name, split.pieces, split.input, line.Split.OutDir, line.Split.Replace);
-    if (line.Split.DryRun)
-        return true;
-    const Stretches stretches = StretchesOf(split.pieces, split.audio);
-    std::vector<ClipPlan> plans = PlanPieces(*split.source, stretches.boundaries, ModeOf(line));
-    for (std::size_t i = 0; i < plans.size(); ++i)
-        if (stretches.isPiece[i])
-            split.plans.push_back(std::move(plans[i]));
-    for (const ClipPlan& plan : split.plans) {
-        if (plan.refused.kind == Kind::RangeRefused)
-            throw UsageError(split.input + ": " + plan.refused.about);
-        if (plan.refused) {
-            err << "snipora-cut: " << split.input << ": "
-                << (plan.refused.kind == Kind::NotMp3 ? "not an MP3 file" : plan.refused.Text())
-                << "; nothing written\n";
-            return false;
-        }
-    }
     return true;
 }
 
-std::vector<std::uint8_t> TagFor(const CommandLine& line, const std::vector<std::uint8_t>& own,
-                                 const std::vector<Piece>& pieces, std::size_t i) {
-    if (line.Split.NoTags)
-        return {};
-    return RenderId3v2(own, pieces[i].tags, {i + 1, pieces.size()},
-                       line.Split.Id3v23 ? Id3v2Version::V3 : Id3v2Version::V4);
-}
+// A piece that could not be begun; the reason is kept by the pieces' files.
+struct PieceNotBegun {};
 
-// Every piece, then all of them at once; a failure leaves none of them.
-int Write(const CommandLine& line, InputSplit& split, std::ostream& out, std::ostream& err) {
-    std::int64_t total = 0;
-    for (const ClipPlan& plan : split.plans)
-        total += plan.audioBytes;
-    const std::vector<std::uint8_t> own =
-        line.Split.NoTags ? std::vector<std::uint8_t>{} : ReadLeadingId3v2(split.input);
+// The pieces' files, each written while the walk that plans it has its frames at hand, and
+// shown all at once at the end.
+class PieceFiles final : public PieceSink {
+public:
+    PieceFiles(const CommandLine& line, const InputSplit& split, std::vector<bool> isPiece)
+        : line(line), split(split), isPiece(std::move(isPiece)),
+          own(line.Split.NoTags ? std::vector<std::uint8_t>{} : ReadLeadingId3v2(split.input)),
+          progress(std::in_place, STDERR_FILENO, split.paths.size(), split.source->Size()) {}
+
+    void Begin(std::size_t stretch, const ClipPlan& plan) override {
+        stream.reset(); // a piece refused while it was written: the caller drops them all
+        if (!isPiece[stretch])
+            return;
+        const std::size_t i = begun++;
+        file = set.Add(split.paths[i], failure);
+        if (file == nullptr) {
+            reason = split.paths[i] + ": " + failure.Text();
+            throw PieceNotBegun{};
+        }
+        request = {};
+        request.source = split.input;
+        request.leadingTag = TagFor(i);
+        if (line.Tag.Wanted())
+            request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
+        stream.emplace(*split.source, file->Output(), request, plan);
+        stream->CopyRuns(plan);
+    }
+    void Frame(const std::uint8_t* bytes, std::int32_t length) override {
+        if (stream)
+            stream->Add(bytes, length);
+    }
+    void End(std::size_t, const ClipPlan& plan) override {
+        if (!stream)
+            return;
+        stream->Close(plan);
+        stream.reset();
+        // Hundreds of pieces wait for the last one: none keeps a buffer meanwhile.
+        file->Output().Release();
+        written += plan.audioBytes;
+        progress->Update(++ended, written);
+    }
+
+    bool Commit() {
+        std::string failedName;
+        if (set.Commit(failure, failedName))
+            return true;
+        reason = failedName + ": " + failure.Text();
+        return false;
+    }
+    void Fail(FileFailure why, std::string text) {
+        failure = std::move(why);
+        reason = std::move(text);
+    }
+    // The line is cleared before anything else is said.
+    void EndProgress() { progress.reset(); }
+
+    const FileFailure& Failure() const { return failure; }
+    const std::string& Reason() const { return reason; }
+    std::int64_t Written() const { return written; }
+
+private:
+    std::vector<std::uint8_t> TagFor(std::size_t i) const {
+        if (line.Split.NoTags)
+            return {};
+        return RenderId3v2(own, split.pieces[i].tags, {i + 1, split.pieces.size()},
+                           line.Split.Id3v23 ? Id3v2Version::V3 : Id3v2Version::V4);
+    }
+
+    const CommandLine& line;
+    const InputSplit& split;
+    std::vector<bool> isPiece;
+    std::vector<std::uint8_t> own;
     ReplacementSet set;
-    std::optional<ProgressLine> progress(std::in_place, STDERR_FILENO, split.plans.size(), total);
+    std::optional<ProgressLine> progress;
+    ReplacementFile* file = nullptr;
+    ClipRequest request;
+    std::optional<ClipStream> stream;
+    std::size_t begun = 0;
+    std::size_t ended = 0;
+    std::int64_t written = 0;
     FileFailure failure;
     std::string reason;
-    std::int64_t written = 0;
+};
+
+// Every piece, then all of them at once; a failure leaves none of them. Raises UsageError for a
+// piece the source cannot give.
+int Write(const CommandLine& line, const InputSplit& split, std::ostream& out, std::ostream& err) {
+    const Stretches stretches = StretchesOf(split.pieces, split.audio);
+    PieceFiles files(line, split, stretches.isPiece);
+    bool refused = false;
     try {
-        for (std::size_t i = 0; i < split.plans.size() && !failure; ++i) {
-            ReplacementFile* file = set.Add(split.paths[i], failure);
-            if (file == nullptr) {
-                reason = split.paths[i] + ": " + failure.Text();
-                break;
-            }
-            ClipRequest request;
-            request.source = split.input;
-            request.leadingTag = TagFor(line, own, split.pieces, i);
-            if (line.Tag.Wanted())
-                request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
-            WritePlanTo(*split.source, split.plans[i], request, file->Output());
-            // Hundreds of pieces wait for the last one: none keeps a buffer meanwhile.
-            file->Output().Release();
-            written += split.plans[i].audioBytes;
-            progress->Update(i + 1, written);
+        const std::vector<ClipPlan> plans =
+            PlanPieces(*split.source, stretches.boundaries, ModeOf(line), &files);
+        for (std::size_t i = 0; i < plans.size() && !files.Failure(); ++i) {
+            if (!stretches.isPiece[i] || !plans[i].refused)
+                continue;
+            if (plans[i].refused.kind == Kind::RangeRefused)
+                throw UsageError(split.input + ": " + plans[i].refused.about);
+            files.Fail(plans[i].refused, plans[i].refused.kind == Kind::NotMp3
+                                             ? "not an MP3 file"
+                                             : plans[i].refused.Text());
+            refused = true;
         }
-        std::string failedName;
-        if (!failure && !set.Commit(failure, failedName))
-            reason = failedName + ": " + failure.Text();
+        if (!files.Failure())
+            files.Commit();
+    } catch (const PieceNotBegun&) {
     } catch (const WriteError& error) {
-        failure = {Kind::WriteError, error.code().value(), {}};
-        reason = error.what();
-    } catch (const ReadError& error) {
-        failure = {Kind::ReadError, error.code().value(), split.input};
-        reason = error.what();
+        files.Fail({Kind::WriteError, error.code().value(), {}}, error.what());
+    } catch (const std::system_error& error) {
+        files.Fail({Kind::ReadError, error.code().value(), split.input}, error.what());
     }
-    progress.reset(); // the line is cleared before anything else is said
+    files.EndProgress();
+    const FileFailure& failure = files.Failure();
+    if (refused) {
+        err << "snipora-cut: " << split.input << ": " << files.Reason() << "; nothing written\n";
+        return ExitFailed;
+    }
     if (failure) {
-        err << "snipora-cut: " << reason << "; none of the " << split.plans.size() << " pieces of "
-            << split.input << " written\n";
+        err << "snipora-cut: " << files.Reason() << "; none of the " << split.paths.size()
+            << " pieces of " << split.input << " written\n";
         return failure.kind == Kind::WriteError || failure.kind == Kind::ReadError ? ExitIoError
                                                                                    : ExitFailed;
     }
-    out << split.input << ": wrote " << split.plans.size() << " pieces, " << written
+    out << split.input << ": wrote " << split.paths.size() << " pieces, " << files.Written()
         << " bytes of audio";
     if (!split.paths.empty())
         out << ", " << split.paths.front() << " to " << split.paths.back();

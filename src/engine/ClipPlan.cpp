@@ -192,7 +192,6 @@ ClipPlan PlanExactFrom(SourceFile& source, const GaplessInfo& gap, ExactWalkStar
     request.end = CutPoint{endSample - shift, true};
     const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
     Refusing(plan, [&] { PlanExactCut(source, from.offset, audioEnd, request, plan); });
-    FinishPlan(plan, {});
     plan.startSample += shift;
     if (!plan.refused && plan.copiedFrames == 0)
         plan.refused.kind = Kind::NoAudio;

@@ -90,7 +90,8 @@ struct ExactWalkStart {
 // walk the source again for each. `from` must lie far enough before the range for the bit
 // reservoir and the lead the plan may copy (see PlanPieces), and its number be a multiple of 8
 // so libmpg123's rounding, which depends on the count of frames before, is judged as from the
-// first frame. Throws std::system_error when the source cannot be read.
+// first frame. Like PlanClip, it walks only as far as the first copied frame. Throws
+// std::system_error when the source cannot be read.
 ClipPlan PlanExactFrom(SourceFile& source, const GaplessInfo& gap, ExactWalkStart from,
                        std::int64_t startSample, std::int64_t endSample);
 

@@ -42,14 +42,24 @@ void FinishInfoFrame(ClipPlan& plan, bool first, bool last) {
 
 void PlanFramePieces(SourceFile& source, const StreamStart& start, std::int64_t audioEnd,
                      const std::vector<std::int64_t>& boundaries, ClipMode mode,
-                     std::vector<ClipPlan>& plans) {
+                     std::vector<ClipPlan>& plans, PieceSink* sink) {
     std::vector<PlanBuilder> builders;
     builders.reserve(plans.size());
-    for (ClipPlan& plan : plans)
+    for (ClipPlan& plan : plans) {
+        plan.infoFrame = mode == ClipMode::InfoFrame;
         builders.emplace_back(plan);
+    }
+    const auto finish = [&](std::size_t i) {
+        if (plans[i].infoFrame)
+            FinishInfoFrame(plans[i], i == 0, i + 1 == plans.size());
+        if (sink)
+            sink->End(i, plans[i]);
+    };
     const std::int64_t offset = TimelineOffset(plans.front().source);
     FrameWalker walk(source, start.FirstFrame(), audioEnd);
     std::int64_t frame = 0;
+    std::size_t current = 0;
+    bool begun = false;
     while (!walk.AtEnd()) {
         const StreamUnit unit = walk.StepFrame();
         if (unit.length == 0)
@@ -58,19 +68,26 @@ void PlanFramePieces(SourceFile& source, const StreamStart& start, std::int64_t 
         const std::int64_t first = frame++ * info.samplesPerFrame - offset;
         const auto piece = static_cast<std::size_t>(
             std::upper_bound(boundaries.begin(), boundaries.end(), first) - boundaries.begin());
-        builders[piece].Copied(unit.start, unit.bytes, info);
-    }
-    for (std::size_t i = 0; i < plans.size(); ++i) {
-        ClipPlan& plan = plans[i];
-        if (plan.copiedFrames == 0) {
-            plan.refused = {Kind::RangeRefused, 0,
-                            "piece " + std::to_string(i + 1) + " holds no whole frame"};
+        if (!begun || piece != current) {
+            if (begun)
+                finish(current);
+            begun = true;
+            current = piece;
+            builders[piece].Copied(unit.start, unit.bytes, info);
+            if (sink)
+                sink->Begin(piece, plans[piece]);
             continue;
         }
-        plan.infoFrame = mode == ClipMode::InfoFrame;
-        if (plan.infoFrame)
-            FinishInfoFrame(plan, i == 0, i + 1 == plans.size());
+        builders[piece].Copied(unit.start, unit.bytes, info);
+        if (sink)
+            sink->Frame(unit.bytes, unit.length);
     }
+    if (begun)
+        finish(current);
+    for (std::size_t i = 0; i < plans.size(); ++i)
+        if (plans[i].copiedFrames == 0)
+            plans[i].refused = {Kind::RangeRefused, 0,
+                                "piece " + std::to_string(i + 1) + " holds no whole frame"};
 }
 
 // Frames an exact piece's walk begins before the frame that holds its first sample: far more
@@ -81,7 +98,8 @@ constexpr std::int64_t LeadFrames = 64;
 // One walk finds where each piece's own walk begins and how long the audio is; then each piece
 // is planned from there, so the source is read about twice, not once for each piece.
 void PlanExactPieces(SourceFile& source, const StreamStart& start, std::int64_t audioEnd,
-                     const std::vector<std::int64_t>& boundaries, std::vector<ClipPlan>& plans) {
+                     const std::vector<std::int64_t>& boundaries, std::vector<ClipPlan>& plans,
+                     PieceSink* sink) {
     const GaplessInfo gap = ReadGaplessInfo(source, start.FirstFrame());
     const std::int64_t offset = TimelineOffset(gap);
     const std::optional<FrameInfo> format = ReadFrameHeader(start.header.data());
@@ -116,6 +134,15 @@ void PlanExactPieces(SourceFile& source, const StreamStart& start, std::int64_t 
         }
         plans[i] = PlanExactFrom(source, gap, from[i], i == 0 ? 0 : boundaries[i - 1],
                                  i < boundaries.size() ? boundaries[i] : total);
+        if (plans[i].refused)
+            continue;
+        if (sink)
+            sink->Begin(i, plans[i]);
+        const ChosenFrame toSink = [sink](const std::uint8_t* bytes, std::int32_t length) {
+            sink->Frame(bytes, length);
+        };
+        if (!FinishPlan(plans[i], sink ? toSink : ChosenFrame{}) && sink)
+            sink->End(i, plans[i]);
     }
 }
 
@@ -144,7 +171,7 @@ GaplessLength MeasureGapless(SourceFile& source) {
 }
 
 std::vector<ClipPlan> PlanPieces(SourceFile& source, const std::vector<std::int64_t>& boundaries,
-                                 ClipMode mode) {
+                                 ClipMode mode, PieceSink* sink) {
     std::vector<ClipPlan> plans(boundaries.size() + 1);
     const StreamStart start = FindFirstFrame(source);
     if (!start.isMp3) {
@@ -154,13 +181,13 @@ std::vector<ClipPlan> PlanPieces(SourceFile& source, const std::vector<std::int6
     }
     const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
     if (mode == ClipMode::Exact) {
-        PlanExactPieces(source, start, audioEnd, boundaries, plans);
+        PlanExactPieces(source, start, audioEnd, boundaries, plans, sink);
         return plans;
     }
     const GaplessInfo gap = ReadGaplessInfo(source, start.FirstFrame());
     for (ClipPlan& plan : plans)
         plan.source = gap;
-    PlanFramePieces(source, start, audioEnd, boundaries, mode, plans);
+    PlanFramePieces(source, start, audioEnd, boundaries, mode, plans, sink);
     return plans;
 }
 

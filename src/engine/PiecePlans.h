@@ -21,14 +21,28 @@ struct GaplessLength {
 // source cannot be read.
 GaplessLength MeasureGapless(SourceFile& source);
 
+// Gets the pieces while they are planned, to write each as its frames are at hand.
+class PieceSink {
+public:
+    virtual ~PieceSink() = default;
+    // The plan knows its first frame; its runs hold the frames chosen so far.
+    virtual void Begin(std::size_t piece, const ClipPlan& plan) = 0;
+    // A later frame of the piece begun last, valid until the source is read again.
+    virtual void Frame(const std::uint8_t* bytes, std::int32_t length) = 0;
+    // The plan is complete.
+    virtual void End(std::size_t piece, const ClipPlan& plan) = 0;
+};
+
 // The plans of consecutive pieces that together make the whole source: piece i runs from
 // boundaries[i - 1] (the first from the beginning) to boundaries[i] (the last to the end), in
 // samples of the gapless timeline, rising. Frames and InfoFrame: one walk of the source, each
 // audio frame going to the piece in whose range its first sample lies, so the pieces share no
 // frame and lose none; the first piece's information frame declares the source's delay and the
 // last its padding. Exact: each piece is planned at its exact samples. A piece that gets no
-// frame is refused (RangeRefused). Throws std::system_error when the source cannot be read.
+// frame is refused (RangeRefused). With a sink, the pieces are shown to it in order as the walk
+// goes; a piece refused after it was begun is never ended, and the caller drops what it got for
+// a refused piece it needs. Throws std::system_error when the source cannot be read.
 std::vector<ClipPlan> PlanPieces(SourceFile& source, const std::vector<std::int64_t>& boundaries,
-                                 ClipMode mode);
+                                 ClipMode mode, PieceSink* sink = nullptr);
 
 } // namespace snipora
