@@ -15,6 +15,7 @@
 #include <taglib/mpegfile.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -306,24 +307,48 @@ TEST_F(SplitTool, AFailedSplitLeavesNoPieceAndKeepsWhatWasThere) {
     }
 }
 
-// Wherever TERM strikes, the input's pieces are there all together or not at all, and no
+// Wherever TERM or KILL strikes, the input's pieces are there all together or not at all, and no
 // temporary file stays.
-TEST_F(SplitTool, TerminatedRunLeavesAllPiecesOrNone) {
+TEST_F(SplitTool, KilledRunLeavesAllPiecesOrNone) {
     const std::string input = dir / "in.mp3";
     fs::copy_file(Fixture("lame-cbr-stereo-44k.mp3"), input);
     fs::create_directory(dir / "out");
     const std::string run = ShellQuoted(SNIPORA_CUT) + " --exact --split-every 0.1 --out-dir " +
                             ShellQuoted(dir / "out") + " " + ShellQuoted(input) +
                             " >/dev/null 2>&1";
-    for (const char* delay : {"0", "0.002", "0.005", "0.01", "0.02", "0.05"}) {
-        SCOPED_TRACE(delay);
-        const std::string command = run + " & pid=$!; sleep " + delay + "; kill -TERM $pid; wait";
-        std::system(("sh -c " + ShellQuoted(command)).c_str());
-        const std::size_t count = Pieces(dir / "out").size();
-        EXPECT_TRUE(count == 0 || count == 80) << count << " files";
-        fs::remove_all(dir / "out");
-        fs::create_directory(dir / "out");
+    for (const char* signal : {"TERM", "KILL"}) {
+        for (const char* delay : {"0", "0.002", "0.005", "0.01", "0.02", "0.05"}) {
+            SCOPED_TRACE(std::string(signal) + " after " + delay);
+            const std::string command =
+                run + " & pid=$!; sleep " + delay + "; kill -" + signal + " $pid; wait";
+            std::system(("sh -c " + ShellQuoted(command)).c_str());
+            const std::size_t count = Pieces(dir / "out").size();
+            EXPECT_TRUE(count == 0 || count == 80) << count << " files";
+            fs::remove_all(dir / "out");
+            fs::create_directory(dir / "out");
+        }
     }
+}
+
+// A file system that fills up during the split: no piece, no temporary file, and the file that
+// was there before is kept. Needs a small file system of its own, which only root can mount.
+TEST_F(SplitTool, AFullDiskLeavesNoPieceAndKeepsWhatWasThere) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const std::string input = dir / "in.mp3";
+    fs::copy_file(Fixture("lame-cbr-stereo-44k.mp3"), input);
+    const std::string full = dir / "full";
+    fs::create_directory(full);
+    if (std::system(("mount -t tmpfs -o size=64k tmpfs " + ShellQuoted(full)).c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    WriteFile(dir / "full/in 2.mp3", "kept");
+    const Outcome run = RunTool(dir, {"--split-parts", "4", "--replace", "--out-dir", full, input});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("none of the 4 pieces"), std::string::npos) << run.err;
+    EXPECT_EQ(Pieces(full), std::vector<std::string>{dir / "full/in 2.mp3"});
+    EXPECT_EQ(ReadText(dir / "full/in 2.mp3"), "kept");
+    EXPECT_EQ(std::system(("umount " + ShellQuoted(full)).c_str()), 0);
 }
 
 TEST_F(SplitTool, KeepTagsPutsTheSourceTagBeforeASingleClip) {
