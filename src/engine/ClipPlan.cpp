@@ -38,12 +38,12 @@ void CopyWhileShort(FrameWalker& walk, double span, double& copied, PlanBuilder&
 class FrameCutRest final : public RestOfWalk {
 public:
     FrameCutRest(FrameWalker walk, double span, double copied, bool fromFirstFrame,
-                 bool infoFrameWhenVbr)
+                 bool infoFrameWhenVbr, bool seekMarks)
         : walk(walk), span(span), copied(copied), fromFirstFrame(fromFirstFrame),
-          infoFrameWhenVbr(infoFrameWhenVbr) {}
+          infoFrameWhenVbr(infoFrameWhenVbr), seekMarks(seekMarks) {}
 
     void Finish(ClipPlan& plan, const ChosenFrame& chosen) override {
-        PlanBuilder builder(plan);
+        PlanBuilder builder(plan, seekMarks);
         CopyWhileShort(walk, span, copied, builder, chosen,
                        std::numeric_limits<std::int64_t>::max());
         plan.infoFrame = plan.infoFrame || (infoFrameWhenVbr && !plan.sameBitrate);
@@ -65,6 +65,7 @@ private:
     double copied;
     bool fromFirstFrame;
     bool infoFrameWhenVbr;
+    bool seekMarks;
 };
 
 // The frame rule of the window's writer: skip frames while the start lies beyond the time they
@@ -92,11 +93,12 @@ void PlanFrameCut(SourceFile& source, std::int64_t firstFrame, std::int64_t audi
     const double span = request.end ? static_cast<double>(request.end->value - request.start.value)
                                     : std::numeric_limits<double>::infinity();
     double copied = 0.0;
-    PlanBuilder builder(plan);
+    const bool seekMarks = request.mode == ClipMode::InfoFrame || request.infoFrameWhenVbr;
+    PlanBuilder builder(plan, seekMarks);
     CopyWhileShort(walk, span, copied, builder, {}, 1);
     plan.infoFrame = plan.copiedFrames > 0 && request.mode == ClipMode::InfoFrame;
     plan.rest = std::make_shared<FrameCutRest>(walk, span, copied, fromFirstFrame,
-                                               request.infoFrameWhenVbr);
+                                               request.infoFrameWhenVbr, seekMarks);
     if (request.infoFrameWhenVbr)
         FinishPlan(plan, {});
 }
@@ -107,7 +109,7 @@ public:
     ExactCutRest(CheckedFrames frames, ExactPlan exact) : frames(frames), exact(std::move(exact)) {}
 
     void Finish(ClipPlan& plan, const ChosenFrame& chosen) override {
-        PlanBuilder builder(plan);
+        PlanBuilder builder(plan, true);
         for (std::int64_t i = plan.copiedFrames; i < exact.frameCount; ++i) {
             const std::optional<CheckedFrame> frame = frames.Next();
             if (!frame)
@@ -139,7 +141,7 @@ void PlanExactCut(SourceFile& source, std::int64_t firstFrame, std::int64_t audi
                   const ClipRequest& request, ClipPlan& plan) {
     ExactPlan exact =
         PlanExactCut(source, firstFrame, audioEnd, plan.source, request.start, request.end);
-    PlanBuilder builder(plan);
+    PlanBuilder builder(plan, true);
     CheckedFrames frames(source, exact.firstOffset, audioEnd);
     if (exact.frameCount > 0) {
         if (const std::optional<CheckedFrame> frame = frames.Next()) {

@@ -47,7 +47,7 @@ void PlanFramePieces(SourceFile& source, const StreamStart& start, std::int64_t 
     builders.reserve(plans.size());
     for (ClipPlan& plan : plans) {
         plan.infoFrame = mode == ClipMode::InfoFrame;
-        builders.emplace_back(plan);
+        builders.emplace_back(plan, plan.infoFrame);
     }
     const auto finish = [&](std::size_t i) {
         if (plans[i].infoFrame)

@@ -4,7 +4,8 @@
 
 namespace snipora {
 
-PlanBuilder::PlanBuilder(ClipPlan& plan) : plan(plan), written(plan.audioBytes) {
+PlanBuilder::PlanBuilder(ClipPlan& plan, bool seekMarks)
+    : plan(plan), seekMarks(seekMarks), written(plan.audioBytes) {
     if (plan.copiedFrames > 0)
         bitrate = ReadFrameHeader(plan.firstHeader.data())->bitrate;
     for (const std::vector<std::uint8_t>& made : plan.madeFrames)
@@ -12,7 +13,8 @@ PlanBuilder::PlanBuilder(ClipPlan& plan) : plan(plan), written(plan.audioBytes) 
 }
 
 void PlanBuilder::Made(std::vector<std::uint8_t> frame) {
-    plan.marks.Add(written);
+    if (seekMarks)
+        plan.marks.Add(written);
     written += static_cast<std::int64_t>(frame.size());
     plan.madeFrames.push_back(std::move(frame));
 }
@@ -30,7 +32,8 @@ void PlanBuilder::Copied(std::int64_t offset, const std::uint8_t* bytes, const F
     plan.runs.back().length += frame.length;
     plan.audioBytes += frame.length;
     plan.ms += frame.duration;
-    plan.marks.Add(written);
+    if (seekMarks)
+        plan.marks.Add(written);
     written += frame.length;
 }
 
