@@ -23,6 +23,9 @@ std::optional<CheckedFrame> CheckedFrames::Next() {
         }
         CheckedFrame frame{unit.start, unit.frame, unit.bytes};
         CheckFormat(frame);
+        if (numbering.passed)
+            numbering.passed(numbering.first, unit.start);
+        ++numbering.first;
         return frame;
     }
     return std::nullopt;

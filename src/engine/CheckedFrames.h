@@ -6,6 +6,7 @@
 #include "engine/SourceFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,14 @@ struct CheckedFrame {
     const std::uint8_t* bytes = nullptr; // valid until the source is read again
 };
 
+// Told of each frame a walk passes, by its number among the source's audio frames, so that
+// walks which cover a stretch anyway can note where frames lie for later ones.
+using FramePassed = std::function<void(std::int64_t number, std::int64_t offset)>;
+struct FrameNumbering {
+    std::int64_t first = 0; // the number of the walk's first frame
+    FramePassed passed;
+};
+
 // The audio frames of a stream, for cuts that promise the source's samples: bytes that are no
 // frame, a free-format frame, an information frame after the first frame (which decoders play
 // as a silent frame) or a change of sample rate or layer would put the clip's timeline out of
@@ -24,8 +33,10 @@ struct CheckedFrame {
 // between frames are stepped over, as decoders do.
 class CheckedFrames {
 public:
-    CheckedFrames(SourceFile& source, std::int64_t from, std::int64_t audioEnd)
-        : source(source), walk(source, from, audioEnd), streamStart(from) {}
+    CheckedFrames(SourceFile& source, std::int64_t from, std::int64_t audioEnd,
+                  FrameNumbering numbering = {})
+        : source(source), walk(source, from, audioEnd), streamStart(from),
+          numbering(std::move(numbering)) {}
 
     // Empty at the end of the audio.
     std::optional<CheckedFrame> Next();
@@ -37,6 +48,7 @@ private:
     SourceFile& source;
     FrameWalker walk;
     std::int64_t streamStart;
+    FrameNumbering numbering;
     std::optional<FrameInfo> format;
 };
 

@@ -138,11 +138,13 @@ private:
 };
 
 void PlanExactCut(SourceFile& source, std::int64_t firstFrame, std::int64_t audioEnd,
-                  const ClipRequest& request, ClipPlan& plan) {
-    ExactPlan exact =
-        PlanExactCut(source, firstFrame, audioEnd, plan.source, request.start, request.end);
+                  const ClipRequest& request, ClipPlan& plan,
+                  const FrameNumbering& numbering = {}) {
+    ExactPlan exact = PlanExactCut(source, firstFrame, audioEnd, plan.source, request.start,
+                                   request.end, numbering);
     PlanBuilder builder(plan, true);
-    CheckedFrames frames(source, exact.firstOffset, audioEnd);
+    CheckedFrames frames(source, exact.firstOffset, audioEnd,
+                         {numbering.first + exact.firstFrame, numbering.passed});
     if (exact.frameCount > 0) {
         if (const std::optional<CheckedFrame> frame = frames.Next()) {
             if (exact.madeFrames > 0) {
@@ -184,7 +186,8 @@ FileFailure FinishPlan(ClipPlan& plan, const ChosenFrame& chosen) {
 }
 
 ClipPlan PlanExactFrom(SourceFile& source, const GaplessInfo& gap, ExactWalkStart from,
-                       std::int64_t startSample, std::int64_t endSample) {
+                       std::int64_t startSample, std::int64_t endSample,
+                       const FramePassed& passed) {
     ClipPlan plan;
     plan.source = gap;
     const std::int64_t shift = from.frame * from.samplesPerFrame;
@@ -193,7 +196,9 @@ ClipPlan PlanExactFrom(SourceFile& source, const GaplessInfo& gap, ExactWalkStar
     request.start = {startSample - shift, true};
     request.end = CutPoint{endSample - shift, true};
     const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
-    Refusing(plan, [&] { PlanExactCut(source, from.offset, audioEnd, request, plan); });
+    Refusing(plan, [&] {
+        PlanExactCut(source, from.offset, audioEnd, request, plan, {from.frame, passed});
+    });
     plan.startSample += shift;
     if (!plan.refused && plan.copiedFrames == 0)
         plan.refused.kind = Kind::NoAudio;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/FileFailure.h"
+#include "engine/CheckedFrames.h"
 #include "engine/ClipRequest.h"
 #include "engine/CutRefused.h"
 #include "engine/GaplessInfo.h"
@@ -90,9 +91,11 @@ struct ExactWalkStart {
 // walk the source again for each. `from` must lie far enough before the range for the bit
 // reservoir and the lead the plan may copy (see PlanPieces), and its number be a multiple of 8
 // so libmpg123's rounding, which depends on the count of frames before, is judged as from the
-// first frame. Like PlanClip, it walks only as far as the first copied frame. Throws
-// std::system_error when the source cannot be read.
+// first frame. Like PlanClip, it walks only as far as the first copied frame; the frames this
+// walk and the rest of it pass are told to passed, by their number among the source's audio
+// frames. Throws std::system_error when the source cannot be read.
 ClipPlan PlanExactFrom(SourceFile& source, const GaplessInfo& gap, ExactWalkStart from,
-                       std::int64_t startSample, std::int64_t endSample);
+                       std::int64_t startSample, std::int64_t endSample,
+                       const FramePassed& passed = {});
 
 } // namespace snipora

@@ -55,8 +55,8 @@ constexpr std::size_t MaxLookback = 1024;
 class Planner {
 public:
     Planner(SourceFile& source, std::int64_t firstFrame, std::int64_t audioEnd,
-            const GaplessInfo& gap)
-        : source(source), frames(source, firstFrame, audioEnd), gap(gap) {}
+            const GaplessInfo& gap, FrameNumbering numbering)
+        : source(source), frames(source, firstFrame, audioEnd, std::move(numbering)), gap(gap) {}
 
     ExactPlan Plan(CutPoint start, std::optional<CutPoint> end);
 
@@ -304,8 +304,9 @@ std::vector<std::uint8_t> Planner::ReservoirBefore(std::int64_t settled, std::in
 } // namespace
 
 ExactPlan PlanExactCut(SourceFile& source, std::int64_t firstFrame, std::int64_t audioEnd,
-                       const GaplessInfo& gap, CutPoint start, std::optional<CutPoint> end) {
-    return Planner(source, firstFrame, audioEnd, gap).Plan(start, end);
+                       const GaplessInfo& gap, CutPoint start, std::optional<CutPoint> end,
+                       FrameNumbering numbering) {
+    return Planner(source, firstFrame, audioEnd, gap, std::move(numbering)).Plan(start, end);
 }
 
 } // namespace snipora

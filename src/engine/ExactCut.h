@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CheckedFrames.h"
 #include "engine/CutPoint.h"
 #include "engine/GaplessInfo.h"
 #include "engine/SourceFile.h"
@@ -42,8 +43,10 @@ struct ExactPlan {
 };
 
 // Throws CutRefused when the range is empty, the stream is not Layer III, its frames stand in
-// the way (CheckedFrames) or the delay would not fit the information frame.
+// the way (CheckedFrames) or the delay would not fit the information frame. The frames the walk
+// passes are told to numbering, the first numbered as it says.
 ExactPlan PlanExactCut(SourceFile& source, std::int64_t firstFrame, std::int64_t audioEnd,
-                       const GaplessInfo& gap, CutPoint start, std::optional<CutPoint> end);
+                       const GaplessInfo& gap, CutPoint start, std::optional<CutPoint> end,
+                       FrameNumbering numbering = {});
 
 } // namespace snipora

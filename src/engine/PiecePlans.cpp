@@ -95,8 +95,55 @@ void PlanFramePieces(SourceFile& source, const StreamStart& start, std::int64_t 
 // of 8 so that the walk's start keeps the count of frames before the piece in step.
 constexpr std::int64_t LeadFrames = 64;
 
-// One walk finds where each piece's own walk begins and how long the audio is; then each piece
-// is planned from there, so the source is read about twice, not once for each piece.
+// Where numbered frames lie, for the walks of the pieces in turn: each piece's own walks pass
+// where the next piece's walk begins (LeadFrames lie well within a piece's frames or the walk
+// before them), so the source is not walked once more to find them. A frame they did not pass
+// (the piece before was refused) is found by walking on from the last frame passed.
+class WalkStarts {
+public:
+    WalkStarts(SourceFile& source, std::int64_t audioEnd, std::vector<ExactWalkStart> starts)
+        : source(source), audioEnd(audioEnd), starts(std::move(starts)),
+          found(this->starts.size(), false) {
+        found.front() = true;
+    }
+
+    void Passed(std::int64_t number, std::int64_t offset) {
+        for (; next < starts.size() && starts[next].frame == number; ++next) {
+            starts[next].offset = offset;
+            found[next] = true;
+        }
+    }
+
+    // Empty when the audio ends before the piece's walk would begin.
+    std::optional<ExactWalkStart> Of(std::size_t piece) {
+        if (found[piece])
+            return starts[piece];
+        std::size_t known = piece;
+        while (!found[known])
+            --known;
+        FrameWalker walk(source, starts[known].offset, audioEnd);
+        for (std::int64_t number = starts[known].frame; !walk.AtEnd();) {
+            const StreamUnit unit = walk.StepFrame();
+            if (unit.length == 0)
+                continue;
+            if (number++ == starts[piece].frame) {
+                starts[piece].offset = unit.start;
+                found[piece] = true;
+                next = std::max(next, piece + 1);
+                return starts[piece];
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    SourceFile& source;
+    std::int64_t audioEnd;
+    std::vector<ExactWalkStart> starts;
+    std::vector<bool> found;
+    std::size_t next = 1;
+};
+
 void PlanExactPieces(SourceFile& source, const StreamStart& start, std::int64_t audioEnd,
                      const std::vector<std::int64_t>& boundaries, std::vector<ClipPlan>& plans,
                      PieceSink* sink) {
@@ -111,29 +158,21 @@ void PlanExactPieces(SourceFile& source, const StreamStart& start, std::int64_t 
             from[i].frame = std::max<std::int64_t>(heard - LeadFrames, 0) / 8 * 8;
         }
     }
-    std::int64_t frames = 0;
-    std::size_t next = 1;
-    FrameWalker walk(source, start.FirstFrame(), audioEnd);
-    while (!walk.AtEnd()) {
-        const StreamUnit unit = walk.StepFrame();
-        if (unit.length == 0)
-            continue;
-        for (; next < from.size() && from[next].frame == frames; ++next)
-            from[next].offset = unit.start;
-        ++frames;
-    }
-    if (gap.xing && gap.xing->frames)
-        frames = std::min<std::int64_t>(frames, *gap.xing->frames);
-    const std::int64_t total = PlayedSamples(frames, spf, gap);
+    WalkStarts starts(source, audioEnd, std::move(from));
+    const FramePassed passed = [&starts](std::int64_t number, std::int64_t at) {
+        starts.Passed(number, at);
+    };
+    const std::int64_t total = MeasureGapless(source).samples;
     for (std::size_t i = 0; i < plans.size(); ++i) {
-        if (from[i].frame > 0 && i >= next) {
+        const std::optional<ExactWalkStart> walkStart = starts.Of(i);
+        if (!walkStart) {
             plans[i].refused = {Kind::RangeRefused, 0,
                                 "piece " + std::to_string(i + 1) +
                                     " lies past the end of the audio"};
             continue;
         }
-        plans[i] = PlanExactFrom(source, gap, from[i], i == 0 ? 0 : boundaries[i - 1],
-                                 i < boundaries.size() ? boundaries[i] : total);
+        plans[i] = PlanExactFrom(source, gap, *walkStart, i == 0 ? 0 : boundaries[i - 1],
+                                 i < boundaries.size() ? boundaries[i] : total, passed);
         if (plans[i].refused)
             continue;
         if (sink)

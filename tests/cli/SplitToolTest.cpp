@@ -307,25 +307,37 @@ TEST_F(SplitTool, AFailedSplitLeavesNoPieceAndKeepsWhatWasThere) {
     }
 }
 
-// Wherever TERM or KILL strikes, the input's pieces are there all together or not at all, and no
-// temporary file stays.
+// Wherever TERM strikes, the input's pieces are there all together or not at all. KILL cannot
+// be held off while the finished pieces take their names, so it may leave the first of them:
+// each whole. Neither leaves a temporary file.
 TEST_F(SplitTool, KilledRunLeavesAllPiecesOrNone) {
     const std::string input = dir / "in.mp3";
     fs::copy_file(Fixture("lame-cbr-stereo-44k.mp3"), input);
-    fs::create_directory(dir / "out");
-    const std::string run = ShellQuoted(SNIPORA_CUT) + " --exact --split-every 0.1 --out-dir " +
-                            ShellQuoted(dir / "out") + " " + ShellQuoted(input) +
-                            " >/dev/null 2>&1";
+    const auto run = [&](const std::string& folder) {
+        return ShellQuoted(SNIPORA_CUT) + " --exact --split-every 0.1 --out-dir " +
+               ShellQuoted(folder) + " " + ShellQuoted(input) + " >/dev/null 2>&1";
+    };
+    fs::create_directory(dir / "whole");
+    ASSERT_EQ(std::system(run(dir / "whole").c_str()), 0);
+    const std::vector<std::string> whole = Pieces(dir / "whole");
+    ASSERT_EQ(whole.size(), 80u);
     for (const char* signal : {"TERM", "KILL"}) {
         for (const char* delay : {"0", "0.002", "0.005", "0.01", "0.02", "0.05"}) {
             SCOPED_TRACE(std::string(signal) + " after " + delay);
-            const std::string command =
-                run + " & pid=$!; sleep " + delay + "; kill -" + signal + " $pid; wait";
-            std::system(("sh -c " + ShellQuoted(command)).c_str());
-            const std::size_t count = Pieces(dir / "out").size();
-            EXPECT_TRUE(count == 0 || count == 80) << count << " files";
             fs::remove_all(dir / "out");
             fs::create_directory(dir / "out");
+            const std::string command = run(dir / "out") + " & pid=$!; sleep " + delay +
+                                        "; kill -" + signal + " $pid 2>/dev/null; wait";
+            std::system(("sh -c " + ShellQuoted(command)).c_str());
+            const std::vector<std::string> left = Pieces(dir / "out");
+            if (std::string(signal) == "TERM") {
+                EXPECT_TRUE(left.empty() || left.size() == whole.size()) << left.size();
+            }
+            ASSERT_LE(left.size(), whole.size());
+            for (std::size_t i = 0; i < left.size(); ++i) {
+                EXPECT_EQ(fs::path(left[i]).filename(), fs::path(whole[i]).filename());
+                EXPECT_EQ(ReadText(left[i]), ReadText(whole[i])) << left[i];
+            }
         }
     }
 }
