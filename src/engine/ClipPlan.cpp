@@ -185,8 +185,8 @@ FileFailure FinishPlan(ClipPlan& plan, const ChosenFrame& chosen) {
     return plan.refused;
 }
 
-ClipPlan PlanExactFrom(SourceFile& source, const GaplessInfo& gap, ExactWalkStart from,
-                       std::int64_t startSample, std::int64_t endSample,
+ClipPlan PlanExactFrom(SourceFile& source, std::int64_t audioEnd, const GaplessInfo& gap,
+                       ExactWalkStart from, std::int64_t startSample, std::int64_t endSample,
                        const FramePassed& passed) {
     ClipPlan plan;
     plan.source = gap;
@@ -195,7 +195,6 @@ ClipPlan PlanExactFrom(SourceFile& source, const GaplessInfo& gap, ExactWalkStar
     request.mode = ClipMode::Exact;
     request.start = {startSample - shift, true};
     request.end = CutPoint{endSample - shift, true};
-    const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
     Refusing(plan, [&] {
         PlanExactCut(source, from.offset, audioEnd, request, plan, {from.frame, passed});
     });

@@ -86,16 +86,16 @@ struct ExactWalkStart {
     std::int32_t samplesPerFrame = 0;
 };
 
-// The exact plan of the samples startSample to endSample of the source's gapless timeline, its
-// walk beginning at `from` instead of the first frame, so that planning many ranges does not
-// walk the source again for each. `from` must lie far enough before the range for the bit
-// reservoir and the lead the plan may copy (see PlanPieces), and its number be a multiple of 8
-// so libmpg123's rounding, which depends on the count of frames before, is judged as from the
-// first frame. Like PlanClip, it walks only as far as the first copied frame; the frames this
-// walk and the rest of it pass are told to passed, by their number among the source's audio
-// frames. Throws std::system_error when the source cannot be read.
-ClipPlan PlanExactFrom(SourceFile& source, const GaplessInfo& gap, ExactWalkStart from,
-                       std::int64_t startSample, std::int64_t endSample,
+// The exact plan of the samples startSample to endSample of the source's gapless timeline (its
+// audio ending at audioEnd), its walk beginning at `from` instead of the first frame, so that
+// planning many ranges does not walk the source again for each. `from` must lie far enough
+// before the range for the bit reservoir and the lead the plan may copy (see PlanPieces), and
+// its number be a multiple of 8 so libmpg123's rounding, which depends on the count of frames
+// before, is judged as from the first frame. Like PlanClip, it walks only as far as the first
+// copied frame; the frames this walk and the rest of it pass are told to passed, by their number
+// among the source's audio frames. Throws std::system_error when the source cannot be read.
+ClipPlan PlanExactFrom(SourceFile& source, std::int64_t audioEnd, const GaplessInfo& gap,
+                       ExactWalkStart from, std::int64_t startSample, std::int64_t endSample,
                        const FramePassed& passed = {});
 
 } // namespace snipora

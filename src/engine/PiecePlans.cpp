@@ -171,7 +171,7 @@ void PlanExactPieces(SourceFile& source, const StreamStart& start, std::int64_t 
                                     " lies past the end of the audio"};
             continue;
         }
-        plans[i] = PlanExactFrom(source, gap, *walkStart, i == 0 ? 0 : boundaries[i - 1],
+        plans[i] = PlanExactFrom(source, audioEnd, gap, *walkStart, i == 0 ? 0 : boundaries[i - 1],
                                  i < boundaries.size() ? boundaries[i] : total, passed);
         if (plans[i].refused)
             continue;
