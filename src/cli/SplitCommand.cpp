@@ -240,7 +240,6 @@ public:
         if (line.Tag.Wanted())
             request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
         stream.emplace(*split.source, file->Output(), request, plan);
-        stream->CopyRuns(plan);
     }
     void Frame(const std::uint8_t* bytes, std::int32_t length) override {
         if (stream)

@@ -76,9 +76,9 @@ void PlanFramePieces(SourceFile& source, const StreamStart& start, std::int64_t 
             builders[piece].Copied(unit.start, unit.bytes, info);
             if (sink)
                 sink->Begin(piece, plans[piece]);
-            continue;
+        } else {
+            builders[piece].Copied(unit.start, unit.bytes, info);
         }
-        builders[piece].Copied(unit.start, unit.bytes, info);
         if (sink)
             sink->Frame(unit.bytes, unit.length);
     }
@@ -175,8 +175,12 @@ void PlanExactPieces(SourceFile& source, const StreamStart& start, std::int64_t 
                                  i < boundaries.size() ? boundaries[i] : total, passed);
         if (plans[i].refused)
             continue;
-        if (sink)
+        if (sink) {
             sink->Begin(i, plans[i]);
+            for (const FrameRun& run : plans[i].runs)
+                sink->Frame(source.Bytes(run.offset, static_cast<std::size_t>(run.length)),
+                            static_cast<std::int32_t>(run.length));
+        }
         const ChosenFrame toSink = [sink](const std::uint8_t* bytes, std::int32_t length) {
             sink->Frame(bytes, length);
         };

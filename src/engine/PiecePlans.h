@@ -25,9 +25,9 @@ GaplessLength MeasureGapless(SourceFile& source);
 class PieceSink {
 public:
     virtual ~PieceSink() = default;
-    // The plan knows its first frame; its runs hold the frames chosen so far.
+    // The plan knows its first frame.
     virtual void Begin(std::size_t piece, const ClipPlan& plan) = 0;
-    // A later frame of the piece begun last, valid until the source is read again.
+    // Each frame of the piece begun last, its first too, valid until the source is read again.
     virtual void Frame(const std::uint8_t* bytes, std::int32_t length) = 0;
     // The plan is complete.
     virtual void End(std::size_t piece, const ClipPlan& plan) = 0;
