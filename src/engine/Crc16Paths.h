@@ -13,7 +13,7 @@ std::uint16_t Crc16Table(std::uint16_t crc, const std::uint8_t* data, std::size_
 // Whether this CPU can run Crc16Carryless; calling it where it cannot is an illegal instruction.
 bool HasCrc16Carryless();
 
-// Only built for x86-64; elsewhere HasCrc16Carryless() is false and this is never called.
+// Elsewhere than on x86-64 HasCrc16Carryless() is false and this is the table.
 std::uint16_t Crc16Carryless(std::uint16_t crc, const std::uint8_t* data, std::size_t n);
 
 } // namespace snipora

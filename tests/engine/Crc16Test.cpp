@@ -39,7 +39,7 @@ void PrintTo(const Path& path, std::ostream* out) {
 
 class Crc16Path : public testing::TestWithParam<Path> {};
 
-// Lengths around the fold widths (16-byte lanes, 64-byte steps) and long enough for many steps;
+// Lengths around the fold widths (16-byte lanes, 128-byte steps) and long enough for many steps;
 // every misalignment a 16-byte load can meet.
 TEST_P(Crc16Path, EqualsTheBitwiseRegisterForAnyLengthStartAndAlignment) {
     if (!GetParam().runsHere())
