@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -68,6 +72,49 @@ TEST_P(Crc16Path, EqualsTheBitwiseRegisterForAnyLengthStartAndAlignment) {
                 EXPECT_EQ(GetParam().crc(starts[s], aligned + offset, length), expected[s])
                     << length << " bytes from start value " << starts[s] << ", " << offset
                     << " bytes off alignment";
+        }
+    }
+}
+
+// Bytes laid right against pages that may not be read, so that a path reading one byte before
+// or after its input faults instead of passing by luck.
+class FencedBytes {
+public:
+    explicit FencedBytes(std::size_t capacity)
+        : page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))),
+          usable((capacity + page - 1) / page * page),
+          base(static_cast<std::uint8_t*>(
+              mmap(nullptr, usable + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {
+        if (base == MAP_FAILED || mprotect(base + page, usable, PROT_READ | PROT_WRITE) != 0)
+            throw std::runtime_error("cannot map fenced pages");
+    }
+    ~FencedBytes() { munmap(base, usable + 2 * page); }
+    FencedBytes(const FencedBytes&) = delete;
+    FencedBytes& operator=(const FencedBytes&) = delete;
+
+    std::uint8_t* First() const { return base + page; }
+    std::uint8_t* EndingAtTheFence(std::size_t n) const { return base + page + usable - n; }
+
+private:
+    std::size_t page;
+    std::size_t usable;
+    std::uint8_t* base;
+};
+
+TEST_P(Crc16Path, ReadsNothingBeforeOrAfterItsInput) {
+    if (!GetParam().runsHere())
+        GTEST_SKIP() << "this CPU has no carry-less multiplication";
+    constexpr std::size_t MaxLength = 3 * 128 + 17;
+    std::mt19937 random(7);
+    std::vector<std::uint8_t> bytes(MaxLength);
+    for (std::uint8_t& byte : bytes)
+        byte = static_cast<std::uint8_t>(random());
+    const FencedBytes fenced(MaxLength);
+    for (std::size_t length = 0; length <= MaxLength; ++length) {
+        const std::uint16_t expected = BitByBit(0x1234, bytes.data(), length);
+        for (std::uint8_t* const at : {fenced.First(), fenced.EndingAtTheFence(length)}) {
+            std::memcpy(at, bytes.data(), length);
+            EXPECT_EQ(GetParam().crc(0x1234, at, length), expected) << length << " bytes";
         }
     }
 }
