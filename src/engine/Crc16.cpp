@@ -1,5 +1,7 @@
 #include "engine/Crc16.h"
 
+#include "engine/Crc16Paths.h"
+
 #include <array>
 
 namespace snipora {
@@ -35,7 +37,7 @@ const Tables& CrcTables() {
 
 } // namespace
 
-std::uint16_t Crc16(std::uint16_t crc, const std::uint8_t* data, std::size_t n) {
+std::uint16_t Crc16Table(std::uint16_t crc, const std::uint8_t* data, std::size_t n) {
     const Tables& t = CrcTables();
     while (n >= 16) {
         const auto& d = data;
@@ -49,6 +51,12 @@ std::uint16_t Crc16(std::uint16_t crc, const std::uint8_t* data, std::size_t n) 
     while (n-- > 0)
         crc = static_cast<std::uint16_t>((crc >> 8) ^ t[0][(crc ^ *data++) & 0xFF]);
     return crc;
+}
+
+std::uint16_t Crc16(std::uint16_t crc, const std::uint8_t* data, std::size_t n) {
+    using Path = std::uint16_t (*)(std::uint16_t, const std::uint8_t*, std::size_t);
+    static const Path path = HasCrc16Carryless() ? Crc16Carryless : Crc16Table;
+    return path(crc, data, n);
 }
 
 } // namespace snipora

@@ -1,0 +1,40 @@
+// The music CRC's two paths over blocks of the size the clip writer hands it; compare their
+// bytes per second within one run.
+#include "engine/Crc16Paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t BlockBytes = 256 * 1024;
+
+std::vector<std::uint8_t> RandomBlock() {
+    std::mt19937 random(1);
+    std::vector<std::uint8_t> block(BlockBytes);
+    for (std::uint8_t& byte : block)
+        byte = static_cast<std::uint8_t>(random());
+    return block;
+}
+
+template <std::uint16_t (*Crc)(std::uint16_t, const std::uint8_t*, std::size_t)>
+void Crc16Block(benchmark::State& state) {
+    if (Crc == snipora::Crc16Carryless && !snipora::HasCrc16Carryless()) {
+        state.SkipWithError("this CPU has no carry-less multiplication");
+        return;
+    }
+    const std::vector<std::uint8_t> block = RandomBlock();
+    std::uint16_t crc = 0;
+    for (auto _ : state) {
+        crc = Crc(crc, block.data(), block.size());
+        benchmark::DoNotOptimize(crc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));
+}
+BENCHMARK(Crc16Block<snipora::Crc16Table>)->Name("Crc16Table");
+BENCHMARK(Crc16Block<snipora::Crc16Carryless>)->Name("Crc16Carryless");
+
+} // namespace
