@@ -66,8 +66,9 @@ void PlanFramePieces(SourceFile& source, const StreamStart& start, std::int64_t 
             continue;
         const FrameInfo& info = unit.frame;
         const std::int64_t first = frame++ * info.samplesPerFrame - offset;
-        const auto piece = static_cast<std::size_t>(
-            std::upper_bound(boundaries.begin(), boundaries.end(), first) - boundaries.begin());
+        std::size_t piece = current;
+        while (piece < boundaries.size() && first >= boundaries[piece])
+            ++piece;
         if (!begun || piece != current) {
             if (begun)
                 finish(current);

@@ -97,7 +97,7 @@ std::span<const std::uint8_t> SourceFile::BytesFrom(std::int64_t pos) {
     return {buffer.get() + offset, bufferLen - offset};
 }
 
-const std::uint8_t* SourceFile::Bytes(std::int64_t pos, std::size_t n) {
+const std::uint8_t* SourceFile::BytesRefilling(std::int64_t pos, std::size_t n) {
     if (n > Capacity)
         throw std::length_error("SourceFile::Bytes: more than one buffer");
     auto available = BytesFrom(pos);

@@ -34,13 +34,20 @@ public:
     // or when it ends before the size it had when opened: it was cut short meanwhile.
     std::span<const std::uint8_t> BytesFrom(std::int64_t pos);
     // The n bytes at pos (n <= Capacity), or nullptr when the file ends before pos + n.
-    const std::uint8_t* Bytes(std::int64_t pos, std::size_t n);
+    const std::uint8_t* Bytes(std::int64_t pos, std::size_t n) {
+        // Walks ask for every frame's bytes: those already buffered come without a call.
+        if (pos >= bufferPos &&
+            pos + static_cast<std::int64_t>(n) <= bufferPos + static_cast<std::int64_t>(bufferLen))
+            return buffer.get() + (pos - bufferPos);
+        return BytesRefilling(pos, n);
+    }
 
     // Called before the buffer is read over, so that bytes handed out can still be used: the
     // clip writer writes the frames it was shown straight from the buffer. Empty to stop.
     void BeforeRefill(std::function<void()> hook) { beforeRefill = std::move(hook); }
 
 private:
+    const std::uint8_t* BytesRefilling(std::int64_t pos, std::size_t n);
     void Fill(std::int64_t pos);
 
     std::string name;
