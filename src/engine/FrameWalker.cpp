@@ -27,17 +27,17 @@ bool IsVbrInfoFrame(SourceFile& source, std::int64_t framePos, const FrameInfo& 
            HasMarkerAt(source, framePos + VbriMarkerOffset, IsVbriMarker);
 }
 
-std::optional<FrameInfo> FrameWalker::Header(const std::uint8_t* head) {
+const FrameInfo* FrameWalker::Header(const std::uint8_t* head) {
     const std::uint32_t key =
         0x01000000u | (std::uint32_t{head[1]} << 16) | (std::uint32_t{head[2]} << 8) | head[3];
     if (key != lastKey) {
         const std::optional<FrameInfo> frame = ReadFrameHeader(head);
         if (!frame)
-            return frame;
+            return nullptr;
         lastKey = key;
         lastFrame = *frame;
     }
-    return lastFrame;
+    return &lastFrame;
 }
 
 StreamUnit FrameWalker::StepFrame() {
@@ -46,7 +46,7 @@ StreamUnit FrameWalker::StepFrame() {
     if (head == nullptr)
         return EndAudio(start);
     if (head[0] == 0xFF) {
-        if (const auto frame = Header(head)) {
+        if (const FrameInfo* frame = Header(head)) {
             if (start + frame->length > audioEnd)
                 return EndAudio(start);
             position = start + frame->length;

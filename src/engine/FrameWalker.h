@@ -33,7 +33,7 @@ private:
         position = audioEnd;
         return {start};
     }
-    std::optional<FrameInfo> Header(const std::uint8_t* head);
+    const FrameInfo* Header(const std::uint8_t* head);
 
     SourceFile& source;
     std::int64_t position;

@@ -69,20 +69,6 @@ std::optional<FrameInfo> ReadFrameHeader(const std::uint8_t header[4]) {
     return frame;
 }
 
-std::int32_t XingMarkerOffset(const FrameInfo& frame) {
-    if (frame.version == 1.0)
-        return frame.mono ? 21 : 36;
-    return frame.mono ? 13 : 21;
-}
-
-bool IsXingMarker(const std::uint8_t bytes[4]) {
-    return std::memcmp(bytes, "Xing", 4) == 0 || std::memcmp(bytes, "Info", 4) == 0;
-}
-
-bool IsVbriMarker(const std::uint8_t bytes[4]) {
-    return std::memcmp(bytes, "VBRI", 4) == 0;
-}
-
 bool IsId3v2Header(const std::uint8_t bytes[3]) {
     return std::memcmp(bytes, "ID3", 3) == 0;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 // One decoded MPEG audio frame header.
@@ -31,11 +32,20 @@ std::optional<FrameInfo> ReadFrameHeader(const std::uint8_t header[4]);
 
 // Encoders put the "Xing" or "Info" marker of a VBR information frame right after the side
 // information, whose size depends on the version and the channel count.
-std::int32_t XingMarkerOffset(const FrameInfo& frame);
+inline std::int32_t XingMarkerOffset(const FrameInfo& frame) {
+    if (frame.version == 1.0)
+        return frame.mono ? 21 : 36;
+    return frame.mono ? 13 : 21;
+}
 constexpr std::int32_t VbriMarkerOffset = 36;
 // True when the four bytes at the offset given for their kind name a VBR information frame.
-bool IsXingMarker(const std::uint8_t bytes[4]);
-bool IsVbriMarker(const std::uint8_t bytes[4]);
+// Walks test every frame, so these are inline.
+inline bool IsXingMarker(const std::uint8_t bytes[4]) {
+    return std::memcmp(bytes, "Xing", 4) == 0 || std::memcmp(bytes, "Info", 4) == 0;
+}
+inline bool IsVbriMarker(const std::uint8_t bytes[4]) {
+    return std::memcmp(bytes, "VBRI", 4) == 0;
+}
 
 constexpr std::int32_t Id3v2HeaderSize = 10;
 bool IsId3v2Header(const std::uint8_t bytes[3]);
