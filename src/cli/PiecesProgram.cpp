@@ -14,8 +14,8 @@ namespace {
 
 constexpr const char* PiecesName = "snipora-cut-pieces";
 
-// Not through PATH: a program of that name elsewhere may be another version of it, or not it
-// at all.
+// The running program's file, its links resolved, so a link to it elsewhere still finds the
+// helper; empty, errno set, when it is not known.
 std::string OwnPath() {
     char path[PATH_MAX + 1];
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
@@ -30,6 +30,7 @@ std::string OwnPath() {
 
 } // namespace
 
+// Never through PATH: a program of that name elsewhere may be another version, or not it at all.
 std::vector<std::string> PiecesProgramPaths(const std::string& self) {
     const std::string folder = self.substr(0, self.rfind('/') + 1);
     const std::string parent = folder.substr(0, folder.rfind('/', folder.size() - 2) + 1);
@@ -39,17 +40,19 @@ std::vector<std::string> PiecesProgramPaths(const std::string& self) {
 int StartPiecesProgram(char** argv, std::ostream& err) {
     const std::string self = OwnPath();
     if (self.empty()) {
+        const int reason = errno;
         err << "snipora-cut: cannot start " << PiecesName
             << ": this program's folder is not known through /proc/self/exe: "
-            << std::strerror(errno) << "\n";
+            << std::strerror(reason) << "\n";
         return ExitIoError;
     }
     const std::vector<std::string> paths = PiecesProgramPaths(self);
     for (const std::string& path : paths) {
         ::execv(path.c_str(), argv);
+        const int reason = errno;
         // One that is there but cannot run is named with its reason rather than passed over.
-        if (errno != ENOENT && errno != ENOTDIR) {
-            err << "snipora-cut: cannot start " << path << ": " << std::strerror(errno) << "\n";
+        if (reason != ENOENT && reason != ENOTDIR) {
+            err << "snipora-cut: cannot start " << path << ": " << std::strerror(reason) << "\n";
             return ExitIoError;
         }
     }
