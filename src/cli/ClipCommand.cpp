@@ -2,7 +2,7 @@
 
 #include "base/StandardOutputName.h"
 #include "cli/ExitStatus.h"
-#include "cli/Id3v2Render.h"
+#include "cli/LeadingId3v2.h"
 #include "engine/Clip.h"
 #include "engine/Id3v1Tag.h"
 #include "engine/TimeText.h"

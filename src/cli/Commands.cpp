@@ -3,9 +3,8 @@
 #include "cli/ClipCommand.h"
 #include "cli/ExitStatus.h"
 #include "cli/InfoReport.h"
-#include "cli/SilenceReport.h"
-#include "cli/SplitCommand.h"
-#include "cli/UsageError.h"
+
+#include <stdexcept>
 
 namespace snipora {
 
@@ -22,41 +21,26 @@ int Info(const CommandLine& line, std::ostream& out, std::ostream& err) {
     return ExitOk;
 }
 
-int Silences(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    SilenceQuery query;
-    query.input = line.Input;
-    query.json = line.Json;
-    query.start = line.StartPoint().value_or(query.start);
-    query.end = line.EndPoint();
-    query.options.thresholdDb = line.ThresholdDb.value_or(query.options.thresholdDb);
-    query.options.minMs = line.MinSilenceMs.value_or(query.options.minMs);
-    return ReportSilences(query, out, err);
-}
-
 } // namespace
 
+bool NeedsPieces(const CommandLine& line) {
+    return line.What == CommandLine::Action::Silences || line.What == CommandLine::Action::Split;
+}
+
 int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    try {
-        switch (line.What) {
-        case CommandLine::Action::Help:
-            out << UsageText;
-            return ExitOk;
-        case CommandLine::Action::Info:
-            return Info(line, out, err);
-        case CommandLine::Action::Cut:
-            return CutClip(line, out, err);
-        case CommandLine::Action::Silences:
-            return Silences(line, out, err);
-        case CommandLine::Action::Split:
-            return SplitInputs(line, out, err);
-        }
-    } catch (const UsageError&) {
-        throw;
-    } catch (const std::exception& error) {
-        err << "snipora-cut: " << line.Input << ": " << error.what() << "\n";
-        return ExitIoError;
+    switch (line.What) {
+    case CommandLine::Action::Help:
+        out << UsageText;
+        return ExitOk;
+    case CommandLine::Action::Info:
+        return Info(line, out, err);
+    case CommandLine::Action::Cut:
+        return CutClip(line, out, err);
+    case CommandLine::Action::Silences:
+    case CommandLine::Action::Split:
+        break;
     }
-    return ExitUsage;
+    throw std::logic_error("this command is carried out by snipora-cut-pieces");
 }
 
 } // namespace snipora

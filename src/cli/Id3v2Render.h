@@ -27,8 +27,4 @@ std::vector<std::uint8_t> RenderId3v2(std::span<const std::uint8_t> sourceTag,
                                       const PieceTags& tags, TrackNumber track,
                                       Id3v2Version version);
 
-// The ID3v2 tag at the start of a file, header to footer; empty when it starts with none or the
-// file is shorter than its tag says. Raises ReadError when the file cannot be read.
-std::vector<std::uint8_t> ReadLeadingId3v2(const std::string& path);
-
 } // namespace snipora

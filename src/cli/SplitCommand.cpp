@@ -6,6 +6,7 @@
 #include "cli/DryRunListing.h"
 #include "cli/ExitStatus.h"
 #include "cli/Id3v2Render.h"
+#include "cli/LeadingId3v2.h"
 #include "cli/PieceNames.h"
 #include "cli/PiecesAtPauses.h"
 #include "cli/ProgressLine.h"

@@ -1,35 +1,14 @@
-#include "cli/CommandLine.h"
 #include "cli/Commands.h"
-#include "cli/ExitStatus.h"
-#include "cli/UsageError.h"
+#include "cli/PiecesProgram.h"
+#include "cli/ToolMain.h"
 
-#include <csignal>
 #include <iostream>
-#include <string_view>
-#include <vector>
 
 int main(int argc, char** argv) {
     using namespace snipora;
-    // Past a file size limit (ulimit -f) a write then fails with "File too large", which is
-    // reported, instead of ending the process without a word.
-    std::signal(SIGXFSZ, SIG_IGN);
-    int status = ExitOk;
-    try {
-        CommandLine line = ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
-        status = RunCommand(line, std::cout, std::cerr);
-    } catch (const UsageError& error) {
-        std::cerr << "snipora-cut: " << error.what() << "\nTry 'snipora-cut --help'.\n";
-        return ExitUsage;
-    } catch (const std::exception& error) {
-        std::cerr << "snipora-cut: " << error.what() << "\n";
-        return ExitIoError;
-    } catch (...) {
-        std::cerr << "snipora-cut: unexpected error\n";
-        return ExitIoError;
-    }
-    if (!std::cout.flush()) {
-        std::cerr << "snipora-cut: cannot write to standard output\n";
-        return ExitIoError;
-    }
-    return status;
+    return ToolMain(argc, argv, [argv](const CommandLine& line) {
+        if (NeedsPieces(line))
+            return StartPiecesProgram(argv, std::cerr);
+        return RunCommand(line, std::cout, std::cerr);
+    });
 }
