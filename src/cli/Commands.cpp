@@ -3,6 +3,7 @@
 #include "cli/ClipCommand.h"
 #include "cli/ExitStatus.h"
 #include "cli/InfoReport.h"
+#include "cli/SplitCommand.h"
 
 #include <stdexcept>
 
@@ -24,7 +25,8 @@ int Info(const CommandLine& line, std::ostream& out, std::ostream& err) {
 } // namespace
 
 bool NeedsPieces(const CommandLine& line) {
-    return line.What == CommandLine::Action::Silences || line.What == CommandLine::Action::Split;
+    return line.What == CommandLine::Action::Silences ||
+           (line.What == CommandLine::Action::Split && SplitNeedsLibraries(line.Split));
 }
 
 int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -36,8 +38,11 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         return Info(line, out, err);
     case CommandLine::Action::Cut:
         return CutClip(line, out, err);
-    case CommandLine::Action::Silences:
     case CommandLine::Action::Split:
+        if (!SplitNeedsLibraries(line.Split))
+            return SplitInputs(line, {}, out, err);
+        break;
+    case CommandLine::Action::Silences:
         break;
     }
     throw std::logic_error("this command is carried out by snipora-cut-pieces");

@@ -162,4 +162,8 @@ CueScan ScanCueSheet(std::string_view utf8) {
     return scan;
 }
 
+std::int64_t CdFramesToSamples(std::int64_t frames, std::int32_t rate) {
+    return (frames * rate * 2 + 75) / 150;
+}
+
 } // namespace snipora

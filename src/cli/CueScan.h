@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -49,5 +50,10 @@ CueScan ScanCueSheet(std::string_view utf8);
 std::optional<long> ParseCueTime(std::string_view text);
 // The same time written back, for messages: "01:02:03".
 std::string CueTimeText(long frames);
+
+// The first sample of CD frame `frames` at `rate` samples a second. Exact at rates that are
+// multiples of 75 (44100, 48000, 22050, 11025, ...); elsewhere (32000, 16000, 8000) the nearest
+// sample, half a sample up.
+std::int64_t CdFramesToSamples(std::int64_t frames, std::int32_t rate);
 
 } // namespace snipora

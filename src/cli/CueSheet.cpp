@@ -180,8 +180,4 @@ std::string CueBeside(const std::string& inputPath) {
     return {};
 }
 
-std::int64_t CdFramesToSamples(std::int64_t frames, std::int32_t rate) {
-    return (frames * rate * 2 + 75) / 150;
-}
-
 } // namespace snipora

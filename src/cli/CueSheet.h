@@ -50,9 +50,4 @@ bool CueNamesFile(const CueSheet& sheet, const std::string& inputPath);
 // in capitals); empty when there is none.
 std::string CueBeside(const std::string& inputPath);
 
-// The first sample of CD frame `frames` at `rate` samples a second. Exact at rates that are
-// multiples of 75 (44100, 48000, 22050, 11025, ...); elsewhere (32000, 16000, 8000) the nearest
-// sample, half a sample up.
-std::int64_t CdFramesToSamples(std::int64_t frames, std::int32_t rate);
-
 } // namespace snipora

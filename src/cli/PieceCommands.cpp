@@ -1,8 +1,12 @@
 #include "cli/PieceCommands.h"
 
 #include "cli/Commands.h"
+#include "cli/CueSheet.h"
+#include "cli/Id3v2Render.h"
+#include "cli/PiecesAtPauses.h"
 #include "cli/SilenceReport.h"
 #include "cli/SplitCommand.h"
+#include "cli/UsageError.h"
 
 namespace snipora {
 
@@ -19,6 +23,33 @@ int Silences(const CommandLine& line, std::ostream& out, std::ostream& err) {
     return ReportSilences(query, out, err);
 }
 
+CueSheet SheetFor(const SplitOptions& options, const std::string& input) {
+    const std::string path = options.Cue ? *options.Cue : CueBeside(input);
+    if (path.empty())
+        throw UsageError(input + ": no cue sheet beside it");
+    CueSheet sheet;
+    try {
+        sheet = ReadCueSheetFile(path, options.CodePage);
+    } catch (const CueSheetError& error) {
+        throw UsageError(path + ": " + error.what());
+    }
+    if (!options.CueAnyFile && !CueNamesFile(sheet, input))
+        throw UsageError(path + ": its FILE line names \"" + sheet.fileName + "\", not " + input +
+                         " (--cue-any-file uses it all the same)");
+    return sheet;
+}
+
+SplitLibraries Libraries() {
+    SplitLibraries libraries;
+    libraries.cueSheet = SheetFor;
+    libraries.piecesAtPauses = [](const std::string& input, const PauseSplit& split) {
+        return PiecesAtPauses(input, CutPoint{}, std::nullopt, split);
+    };
+    libraries.snapPieces = SnapPieces;
+    libraries.renderId3v2 = RenderId3v2;
+    return libraries;
+}
+
 } // namespace
 
 int RunAnyCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -26,7 +57,7 @@ int RunAnyCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
     case CommandLine::Action::Silences:
         return Silences(line, out, err);
     case CommandLine::Action::Split:
-        return SplitInputs(line, out, err);
+        return SplitInputs(line, Libraries(), out, err);
     default:
         return RunCommand(line, out, err);
     }

@@ -2,13 +2,10 @@
 
 #include "base/IntegerText.h"
 #include "base/ReplacementSet.h"
-#include "cli/CueSheet.h"
 #include "cli/DryRunListing.h"
 #include "cli/ExitStatus.h"
-#include "cli/Id3v2Render.h"
 #include "cli/LeadingId3v2.h"
 #include "cli/PieceNames.h"
-#include "cli/PiecesAtPauses.h"
 #include "cli/ProgressLine.h"
 #include "cli/TimeArg.h"
 #include "cli/UsageError.h"
@@ -41,32 +38,16 @@ struct InputSplit {
     std::int32_t snappedRate = 0;
 };
 
-CueSheet SheetFor(const SplitOptions& options, const std::string& input) {
-    const std::string path = options.Cue ? *options.Cue : CueBeside(input);
-    if (path.empty())
-        throw UsageError(input + ": no cue sheet beside it");
-    CueSheet sheet;
-    try {
-        sheet = ReadCueSheetFile(path, options.CodePage);
-    } catch (const CueSheetError& error) {
-        throw UsageError(path + ": " + error.what());
-    }
-    if (!options.CueAnyFile && !CueNamesFile(sheet, input))
-        throw UsageError(path + ": its FILE line names \"" + sheet.fileName + "\", not " + input +
-                         " (--cue-any-file uses it all the same)");
-    return sheet;
-}
-
 // One function per way of choosing pieces.
 std::vector<Piece> ChooseListedPieces(const SplitOptions& options, const std::string& input,
-                                      AudioLength audio) {
+                                      AudioLength audio, const SplitLibraries& libraries) {
     if (options.At)
         return PiecesAt(*options.At, audio);
     if (options.Every)
         return PiecesEvery(*options.Every, audio);
     if (options.Parts)
         return PiecesInParts(*options.Parts, audio);
-    return PiecesOfCue(SheetFor(options, input), audio,
+    return PiecesOfCue(libraries.cueSheet(options, input), audio,
                        options.PregapOwnTrack ? PregapGoes::ToOwnTrack : PregapGoes::ToTrackBefore);
 }
 
@@ -98,7 +79,7 @@ PauseSplit PauseSplitOf(const SplitOptions& options, const SilenceOptions& silen
 }
 
 // One function per way of choosing pieces; pauses may move the boundaries of the others.
-void ChoosePieces(const CommandLine& line, InputSplit& split) {
+void ChoosePieces(const CommandLine& line, InputSplit& split, const SplitLibraries& libraries) {
     const SplitOptions& options = line.Split;
     SilenceOptions silence;
     if (line.ThresholdDb)
@@ -106,15 +87,14 @@ void ChoosePieces(const CommandLine& line, InputSplit& split) {
     if (line.MinSilenceMs)
         silence.minMs = *line.MinSilenceMs;
     if (options.AtPauses) {
-        split.pieces =
-            PiecesAtPauses(split.input, CutPoint{}, std::nullopt, PauseSplitOf(options, silence));
+        split.pieces = libraries.piecesAtPauses(split.input, PauseSplitOf(options, silence));
         return;
     }
-    split.pieces = ChooseListedPieces(options, split.input, split.audio);
+    split.pieces = ChooseListedPieces(options, split.input, split.audio, libraries);
     if (options.Snap) {
-        SnappedPieces snapped =
-            SnapPieces(split.pieces, split.input, CutPoint{ParseTimeArg(*options.Snap), false},
-                       silence, PausePosition(options));
+        SnappedPieces snapped = libraries.snapPieces(split.pieces, split.input,
+                                                     CutPoint{ParseTimeArg(*options.Snap), false},
+                                                     silence, PausePosition(options));
         split.pieces = std::move(snapped.pieces);
         split.snapped = std::move(snapped.boundaries);
         split.snappedRate = snapped.sampleRate;
@@ -181,7 +161,8 @@ ClipMode ModeOf(const CommandLine& line) {
 
 // Raises UsageError for what the user can mend; returns false (reported) for an input that
 // cannot be split at all.
-bool Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
+bool Prepare(const CommandLine& line, const SplitLibraries& libraries, InputSplit& split,
+             std::ostream& err) {
     try {
         split.source = std::make_unique<SourceFile>(split.input);
     } catch (const std::system_error& error) {
@@ -195,7 +176,7 @@ bool Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
     }
     split.audio = {length.samples, length.rate};
     try {
-        ChoosePieces(line, split);
+        ChoosePieces(line, split, libraries);
     } catch (const UsageError& error) {
         throw UsageError(split.input + ": " + error.what());
     } catch (const NoPauseToSplitAt& error) {
@@ -220,8 +201,9 @@ struct PieceNotBegun {};
 // shown all at once at the end.
 class PieceFiles final : public PieceSink {
 public:
-    PieceFiles(const CommandLine& line, const InputSplit& split, std::vector<bool> isPiece)
-        : line(line), split(split), isPiece(std::move(isPiece)),
+    PieceFiles(const CommandLine& line, const SplitLibraries& libraries, const InputSplit& split,
+               std::vector<bool> isPiece)
+        : line(line), libraries(libraries), split(split), isPiece(std::move(isPiece)),
           own(line.Split.NoTags ? std::vector<std::uint8_t>{} : ReadLeadingId3v2(split.input)),
           progress(std::in_place, STDERR_FILENO, split.paths.size(), split.source->Size()) {}
 
@@ -279,11 +261,12 @@ private:
     std::vector<std::uint8_t> TagFor(std::size_t i) const {
         if (line.Split.NoTags)
             return {};
-        return RenderId3v2(own, split.pieces[i].tags, {i + 1, split.pieces.size()},
-                           line.Split.Id3v23 ? Id3v2Version::V3 : Id3v2Version::V4);
+        return libraries.renderId3v2(own, split.pieces[i].tags, {i + 1, split.pieces.size()},
+                                     line.Split.Id3v23 ? Id3v2Version::V3 : Id3v2Version::V4);
     }
 
     const CommandLine& line;
+    const SplitLibraries& libraries;
     const InputSplit& split;
     std::vector<bool> isPiece;
     std::vector<std::uint8_t> own;
@@ -301,9 +284,10 @@ private:
 
 // Every piece, then all of them at once; a failure leaves none of them. Raises UsageError for a
 // piece the source cannot give.
-int Write(const CommandLine& line, const InputSplit& split, std::ostream& out, std::ostream& err) {
+int Write(const CommandLine& line, const SplitLibraries& libraries, const InputSplit& split,
+          std::ostream& out, std::ostream& err) {
     const Stretches stretches = StretchesOf(split.pieces, split.audio);
-    PieceFiles files(line, split, stretches.isPiece);
+    PieceFiles files(line, libraries, split, stretches.isPiece);
     bool refused = false;
     try {
         const std::vector<ClipPlan> plans =
@@ -348,14 +332,20 @@ int Write(const CommandLine& line, const InputSplit& split, std::ostream& out, s
 
 } // namespace
 
-int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
+bool SplitNeedsLibraries(const SplitOptions& options) {
+    return options.Cue || options.CueBeside || options.AtPauses || options.Snap ||
+           (!options.NoTags && !options.DryRun);
+}
+
+int SplitInputs(const CommandLine& line, const SplitLibraries& libraries, std::ostream& out,
+                std::ostream& err) {
     std::vector<InputSplit> splits(line.Inputs.size());
     int status = ExitOk;
     std::vector<std::string> ready;
     std::vector<std::vector<std::string>> readyPaths;
     for (std::size_t i = 0; i < splits.size(); ++i) {
         splits[i].input = line.Inputs[i];
-        if (!Prepare(line, splits[i], err)) {
+        if (!Prepare(line, libraries, splits[i], err)) {
             status = ExitFailed;
             splits[i].source.reset();
             continue;
@@ -373,7 +363,7 @@ int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
                                     PiecesToText(split.pieces, split.paths, split.audio));
             continue;
         }
-        const int written = Write(line, split, out, err);
+        const int written = Write(line, libraries, split, out, err);
         if (written != ExitOk)
             status = written;
     }

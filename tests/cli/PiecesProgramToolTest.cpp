@@ -1,6 +1,6 @@
-// snipora-cut hands a split to snipora-cut-pieces, which it finds beside itself or in
-// ../lib/snipora/. Copies of the built programs in a temporary folder show each layout, and
-// what a script sees when the helper cannot be started.
+// snipora-cut hands a split with ID3v2 tags to snipora-cut-pieces, which it finds beside itself
+// or in ../lib/snipora/, and makes one without them itself. Copies of the built programs in a
+// temporary folder show each layout, and what a script sees when the helper cannot be started.
 #include "support/FfmpegDecoder.h"
 #include "support/TempFolder.h"
 
@@ -44,11 +44,14 @@ TEST(PiecesProgram, FoundBesideOrInTheInstalledFolderElseNamedWithTheReason) {
         const char* helperAt; // relative to the folder of the copied snipora-cut
         Helper helper;
         std::string reason; // empty: the split is done
+        const char* split = "--split-parts 2";
     } cases[] = {
         {"beside it", "snipora-cut-pieces", Helper::Built, ""},
         {"installed layout", "../lib/snipora/snipora-cut-pieces", Helper::Built, ""},
         {"missing", "../lib/snipora/snipora-cut-pieces", Helper::Missing,
          "No such file or directory"},
+        {"missing, not needed without tags", "../lib/snipora/snipora-cut-pieces", Helper::Missing,
+         "", "--split-parts 2 --no-tags"},
         {"not executable", "snipora-cut-pieces", Helper::NotExecutable, "Permission denied"},
         {"a folder", "../lib/snipora/snipora-cut-pieces", Helper::Folder, "Permission denied"},
         {"not a program", "snipora-cut-pieces", Helper::Empty, "Exec format error"},
@@ -83,7 +86,7 @@ TEST(PiecesProgram, FoundBesideOrInTheInstalledFolderElseNamedWithTheReason) {
         }
 
         const Outcome run = RunProgram(dir, cut,
-                                       "--split-parts 2 --no-tags --out-dir " +
+                                       std::string(c.split) + " --out-dir " +
                                            ShellQuoted(dir / "pieces") + " " + ShellQuoted(input));
 
         if (c.reason.empty()) {
