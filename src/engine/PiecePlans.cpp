@@ -32,6 +32,13 @@ std::int64_t PlayedSamples(std::int64_t frames, std::int32_t samplesPerFrame,
                                   0);
 }
 
+// A piece written while it was planned keeps its figures; the memory of where its frames lay
+// goes to the next piece.
+void ReleaseWritten(ClipPlan& plan) {
+    plan.marks = {};
+    plan.runs = {};
+}
+
 void FinishInfoFrame(ClipPlan& plan, bool first, bool last) {
     const bool declared = plan.source.DeclaresGap();
     plan.delay = first && declared ? plan.source.Delay() : 0;
@@ -52,8 +59,10 @@ void PlanFramePieces(SourceFile& source, const StreamStart& start, std::int64_t 
     const auto finish = [&](std::size_t i) {
         if (plans[i].infoFrame)
             FinishInfoFrame(plans[i], i == 0, i + 1 == plans.size());
-        if (sink)
+        if (sink) {
             sink->End(i, plans[i]);
+            ReleaseWritten(plans[i]);
+        }
     };
     const std::int64_t offset = TimelineOffset(plans.front().source);
     FrameWalker walk(source, start.FirstFrame(), audioEnd);
@@ -185,8 +194,10 @@ void PlanExactPieces(SourceFile& source, const StreamStart& start, std::int64_t 
         const ChosenFrame toSink = [sink](const std::uint8_t* bytes, std::int32_t length) {
             sink->Frame(bytes, length);
         };
-        if (!FinishPlan(plans[i], sink ? toSink : ChosenFrame{}) && sink)
+        if (!FinishPlan(plans[i], sink ? toSink : ChosenFrame{}) && sink) {
             sink->End(i, plans[i]);
+            ReleaseWritten(plans[i]);
+        }
     }
 }
 

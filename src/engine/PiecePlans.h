@@ -41,7 +41,8 @@ public:
 // last its padding. Exact: each piece is planned at its exact samples. A piece that gets no
 // frame is refused (RangeRefused). With a sink, the pieces are shown to it in order as the walk
 // goes; a piece refused after it was begun is never ended, and the caller drops what it got for
-// a refused piece it needs. Throws std::system_error when the source cannot be read.
+// a refused piece it needs. The plans of pieces a sink has ended keep their figures only. Throws
+// std::system_error when the source cannot be read.
 std::vector<ClipPlan> PlanPieces(SourceFile& source, const std::vector<std::int64_t>& boundaries,
                                  ClipMode mode, PieceSink* sink = nullptr);
 

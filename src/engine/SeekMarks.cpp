@@ -7,6 +7,9 @@ namespace snipora {
 void SeekMarks::Add(std::int64_t offset) {
     if (frames++ % stride != 0)
         return;
+    // Once, rather than growing through every size: fresh memory costs page faults.
+    if (offsets.empty())
+        offsets.reserve(Capacity);
     if (offsets.size() == Capacity) {
         for (std::size_t i = 0; i < Capacity / 2; ++i)
             offsets[i] = offsets[2 * i];
