@@ -2,6 +2,7 @@
 
 #include "base/FileTypeName.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
@@ -29,10 +30,25 @@ private:
     std::string text;
 };
 
+// The buffer of the last source closed, for the next one opened: memory the process has not
+// touched yet costs a page fault a page, and one run often opens the same file several times.
+std::atomic<std::uint8_t*> spareBuffer{nullptr};
+
+std::unique_ptr<std::uint8_t[]> TakeBuffer() {
+    if (std::uint8_t* spare = spareBuffer.exchange(nullptr))
+        return std::unique_ptr<std::uint8_t[]>(spare);
+    return std::make_unique_for_overwrite<std::uint8_t[]>(SourceFile::Capacity);
+}
+
+void GiveBack(std::unique_ptr<std::uint8_t[]> buffer) {
+    std::uint8_t* expected = nullptr;
+    if (spareBuffer.compare_exchange_strong(expected, buffer.get()))
+        buffer.release();
+}
+
 } // namespace
 
-SourceFile::SourceFile(const std::string& fileName)
-    : name(fileName), buffer(std::make_unique_for_overwrite<std::uint8_t[]>(Capacity)) {
+SourceFile::SourceFile(const std::string& fileName) : name(fileName), buffer(TakeBuffer()) {
     // Not blocking: a named pipe must not hang the open; it is refused below like any file that
     // is not a regular file.
     fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -62,6 +78,7 @@ SourceFile::SourceFile(const std::string& fileName)
 
 SourceFile::~SourceFile() {
     ::close(fd);
+    GiveBack(std::move(buffer));
 }
 
 void SourceFile::Fill(std::int64_t pos) {
