@@ -40,19 +40,8 @@ private:
     std::unique_ptr<ScratchFile> scratch;
 };
 
-ClipResult Write(SourceFile& source, ClipPlan& plan, const ClipRequest& request) {
-    ClipResult result;
-    Destination destination(request.output);
-    if (!destination.Open(result.failure))
-        return result;
-    result.figures = WritePlanTo(source, plan, request, destination.Stream());
-    if (!destination.Finish(result.failure))
-        return {result.failure, {}};
-    return result;
-}
-
-} // namespace
-
+// The plan's frames, the rest of them chosen as they are written, between the request's tags.
+// Raises CutRefused when the frames met refuse the cut, WriteError and ReadError.
 ClipFigures WritePlanTo(SourceFile& source, ClipPlan& plan, const ClipRequest& request,
                         OutputStream& out) {
     ClipStream stream(source, out, request, plan);
@@ -65,6 +54,19 @@ ClipFigures WritePlanTo(SourceFile& source, ClipPlan& plan, const ClipRequest& r
     }
     return stream.Close(plan);
 }
+
+ClipResult Write(SourceFile& source, ClipPlan& plan, const ClipRequest& request) {
+    ClipResult result;
+    Destination destination(request.output);
+    if (!destination.Open(result.failure))
+        return result;
+    result.figures = WritePlanTo(source, plan, request, destination.Stream());
+    if (!destination.Finish(result.failure))
+        return {result.failure, {}};
+    return result;
+}
+
+} // namespace
 
 ClipResult WritePlannedClip(SourceFile& source, ClipPlan& plan, const ClipRequest& request) {
     try {
