@@ -202,16 +202,20 @@ struct PieceNotBegun {};
 class PieceFiles final : public PieceSink {
 public:
     PieceFiles(const CommandLine& line, const SplitLibraries& libraries, const InputSplit& split,
-               std::vector<bool> isPiece)
-        : line(line), libraries(libraries), split(split), isPiece(std::move(isPiece)),
+               const std::vector<bool>& isPiece)
+        : line(line), libraries(libraries), split(split),
           own(line.Split.NoTags ? std::vector<std::uint8_t>{} : ReadLeadingId3v2(split.input)),
-          progress(std::in_place, STDERR_FILENO, split.paths.size(), split.source->Size()) {}
+          progress(std::in_place, STDERR_FILENO, split.paths.size(), split.source->Size()) {
+        std::size_t piece = 0;
+        for (const bool stretchIsPiece : isPiece)
+            pieceOf.push_back(stretchIsPiece ? std::optional(piece++) : std::nullopt);
+    }
 
     void Begin(std::size_t stretch, const ClipPlan& plan) override {
         stream.reset(); // a piece refused while it was written: the caller drops them all
-        if (!isPiece[stretch])
+        if (!pieceOf[stretch])
             return;
-        const std::size_t i = begun++;
+        const std::size_t i = *pieceOf[stretch];
         file = set.Add(split.paths[i], failure);
         if (file == nullptr) {
             reason = split.paths[i] + ": " + failure.Text();
@@ -268,14 +272,13 @@ private:
     const CommandLine& line;
     const SplitLibraries& libraries;
     const InputSplit& split;
-    std::vector<bool> isPiece;
+    std::vector<std::optional<std::size_t>> pieceOf; // for each stretch
     std::vector<std::uint8_t> own;
     ReplacementSet set;
     std::optional<ProgressLine> progress;
     ReplacementFile* file = nullptr;
     ClipRequest request;
     std::optional<ClipStream> stream;
-    std::size_t begun = 0;
     std::size_t ended = 0;
     std::int64_t written = 0;
     FileFailure failure;
