@@ -43,14 +43,14 @@ void PrintTo(const Path& path, std::ostream* out) {
 
 class Crc16Path : public testing::TestWithParam<Path> {};
 
-// Lengths around the fold widths (16-byte lanes, 64-byte registers, 128- and 256-byte steps) and
+// Lengths around the fold widths (16-byte lanes, 64-byte registers, 128- and 512-byte steps) and
 // long enough for many steps; every misalignment a 16-byte load can meet.
 TEST_P(Crc16Path, EqualsTheBitwiseRegisterForAnyLengthStartAndAlignment) {
     if (!GetParam().runsHere())
         GTEST_SKIP() << "this CPU has no carry-less multiplication";
-    const std::size_t lengths[] = {0,   1,   15,  16,   17,       63,           64,
-                                   65,  127, 128, 129,  255,      256,          257,
-                                   319, 320, 383, 1000, 4096 + 3, (1 << 20) + 7};
+    const std::size_t lengths[] = {0,   1,   15,   16,        17,       63,           64,
+                                   65,  127, 128,  129,       511,      512,          513,
+                                   575, 576, 1000, 1024 + 17, 4096 + 3, (1 << 20) + 7};
     const std::uint16_t starts[] = {0, 0xFFFF, 0x1234};
     constexpr std::size_t MaxLength = (1 << 20) + 7;
     constexpr std::size_t Alignment = 16;
@@ -105,7 +105,7 @@ private:
 TEST_P(Crc16Path, ReadsNothingBeforeOrAfterItsInput) {
     if (!GetParam().runsHere())
         GTEST_SKIP() << "this CPU has no carry-less multiplication";
-    constexpr std::size_t MaxLength = 3 * 256 + 17;
+    constexpr std::size_t MaxLength = 3 * 512 + 17;
     std::mt19937 random(7);
     std::vector<std::uint8_t> bytes(MaxLength);
     for (std::uint8_t& byte : bytes)
