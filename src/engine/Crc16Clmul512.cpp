@@ -16,7 +16,8 @@ constexpr std::size_t Registers = 8;
 constexpr std::size_t RegisterBytes = 64;
 constexpr std::size_t Step = Registers * RegisterBytes;
 
-// A register's four lanes all move on by the same distance, or each by its own.
+// Every lane moves on a whole step while the registers take in data, then one register while
+// they are folded into one.
 constexpr FoldConstants AllRegisters = FoldBy(Step * 8);
 constexpr FoldConstants OneRegister = FoldBy(RegisterBytes * 8);
 // Folding a register into its last lane: the first three move on 384, 256 and 128 bits; the last
@@ -42,8 +43,8 @@ SNIPORA_CLMUL512 inline __m512i Fold512(__m512i lanes, __m512i k, __m512i next) 
                                      _mm512_clmulepi64_epi128(lanes, k, 0x11), next, ThreeWayXor);
 }
 
-// Through memory, because the compiler at hand warns on every intrinsic that takes a lane out of
-// a 512-bit register; it turns the store and loads back into moves between registers.
+// Through memory, because GCC 12's intrinsics that take a lane out of a 512-bit register warn of
+// uninitialised values; the compiler turns the store and loads back into lane extractions.
 SNIPORA_CLMUL512 inline __m128i IntoOneLane(__m512i lanes) {
     const __m512i k = Lanes(IntoLastLane);
     constexpr __mmask8 LastLane = 0xC0;

@@ -47,7 +47,7 @@ class Crc16Path : public testing::TestWithParam<Path> {};
 // long enough for many steps; every misalignment a 16-byte load can meet.
 TEST_P(Crc16Path, EqualsTheBitwiseRegisterForAnyLengthStartAndAlignment) {
     if (!GetParam().runsHere())
-        GTEST_SKIP() << "this CPU has no carry-less multiplication";
+        GTEST_SKIP() << "this CPU cannot run this path";
     const std::size_t lengths[] = {0,   1,   15,   16,        17,       63,           64,
                                    65,  127, 128,  129,       511,      512,          513,
                                    575, 576, 1000, 1024 + 17, 4096 + 3, (1 << 20) + 7};
@@ -104,7 +104,7 @@ private:
 
 TEST_P(Crc16Path, ReadsNothingBeforeOrAfterItsInput) {
     if (!GetParam().runsHere())
-        GTEST_SKIP() << "this CPU has no carry-less multiplication";
+        GTEST_SKIP() << "this CPU cannot run this path";
     constexpr std::size_t MaxLength = 3 * 512 + 17;
     std::mt19937 random(7);
     std::vector<std::uint8_t> bytes(MaxLength);
