@@ -1,4 +1,4 @@
-// The music CRC's two paths over blocks of the size the clip writer hands it; compare their
+// The music CRC's three paths over blocks of the size the clip writer hands it; compare their
 // bytes per second within one run.
 #include "engine/Crc16Paths.h"
 
@@ -20,10 +20,15 @@ std::vector<std::uint8_t> RandomBlock() {
     return block;
 }
 
-template <std::uint16_t (*Crc)(std::uint16_t, const std::uint8_t*, std::size_t)>
+bool Always() {
+    return true;
+}
+
+template <std::uint16_t (*Crc)(std::uint16_t, const std::uint8_t*, std::size_t),
+          bool (*RunsHere)() = Always>
 void Crc16Block(benchmark::State& state) {
-    if (Crc == snipora::Crc16Carryless && !snipora::HasCrc16Carryless()) {
-        state.SkipWithError("this CPU has no carry-less multiplication");
+    if (!RunsHere()) {
+        state.SkipWithError("this CPU cannot run this path");
         return;
     }
     const std::vector<std::uint8_t> block = RandomBlock();
@@ -35,6 +40,8 @@ void Crc16Block(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));
 }
 BENCHMARK(Crc16Block<snipora::Crc16Table>)->Name("Crc16Table");
-BENCHMARK(Crc16Block<snipora::Crc16Carryless>)->Name("Crc16Carryless");
+BENCHMARK(Crc16Block<snipora::Crc16Carryless, snipora::HasCrc16Carryless>)->Name("Crc16Carryless");
+BENCHMARK(Crc16Block<snipora::Crc16Carryless512, snipora::HasCrc16Carryless512>)
+    ->Name("Crc16Carryless512");
 
 } // namespace

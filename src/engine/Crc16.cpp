@@ -55,7 +55,9 @@ std::uint16_t Crc16Table(std::uint16_t crc, const std::uint8_t* data, std::size_
 
 std::uint16_t Crc16(std::uint16_t crc, const std::uint8_t* data, std::size_t n) {
     using Path = std::uint16_t (*)(std::uint16_t, const std::uint8_t*, std::size_t);
-    static const Path path = HasCrc16Carryless() ? Crc16Carryless : Crc16Table;
+    static const Path path = HasCrc16Carryless512() ? Crc16Carryless512
+                             : HasCrc16Carryless()  ? Crc16Carryless
+                                                    : Crc16Table;
     return path(crc, data, n);
 }
 

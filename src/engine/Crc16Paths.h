@@ -1,6 +1,6 @@
 #pragma once
 
-// The two ways Crc16 can compute its result, for the tests and benchmarks that compare them;
+// The three ways Crc16 can compute its result, for the tests and benchmarks that compare them;
 // everyone else calls Crc16, which picks one once per run.
 
 #include <cstddef>
@@ -15,5 +15,9 @@ bool HasCrc16Carryless();
 
 // Elsewhere than on x86-64 HasCrc16Carryless() is false and this is the table.
 std::uint16_t Crc16Carryless(std::uint16_t crc, const std::uint8_t* data, std::size_t n);
+
+// The same on 512-bit registers; it hands inputs too short for its step to Crc16Carryless.
+bool HasCrc16Carryless512();
+std::uint16_t Crc16Carryless512(std::uint16_t crc, const std::uint8_t* data, std::size_t n);
 
 } // namespace snipora

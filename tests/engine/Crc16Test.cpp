@@ -43,13 +43,14 @@ void PrintTo(const Path& path, std::ostream* out) {
 
 class Crc16Path : public testing::TestWithParam<Path> {};
 
-// Lengths around the fold widths (16-byte lanes, 128-byte steps) and long enough for many steps;
-// every misalignment a 16-byte load can meet.
+// Lengths around the fold widths (16-byte lanes, 64-byte registers, 128- and 512-byte steps) and
+// long enough for many steps; every misalignment a 16-byte load can meet.
 TEST_P(Crc16Path, EqualsTheBitwiseRegisterForAnyLengthStartAndAlignment) {
     if (!GetParam().runsHere())
-        GTEST_SKIP() << "this CPU has no carry-less multiplication";
-    const std::size_t lengths[] = {0,  1,   15,  16,  17,   63,       64,
-                                   65, 127, 128, 129, 1000, 4096 + 3, (1 << 20) + 7};
+        GTEST_SKIP() << "this CPU cannot run this path";
+    const std::size_t lengths[] = {0,   1,   15,   16,        17,       63,           64,
+                                   65,  127, 128,  129,       511,      512,          513,
+                                   575, 576, 1000, 1024 + 17, 4096 + 3, (1 << 20) + 7};
     const std::uint16_t starts[] = {0, 0xFFFF, 0x1234};
     constexpr std::size_t MaxLength = (1 << 20) + 7;
     constexpr std::size_t Alignment = 16;
@@ -103,8 +104,8 @@ private:
 
 TEST_P(Crc16Path, ReadsNothingBeforeOrAfterItsInput) {
     if (!GetParam().runsHere())
-        GTEST_SKIP() << "this CPU has no carry-less multiplication";
-    constexpr std::size_t MaxLength = 3 * 128 + 17;
+        GTEST_SKIP() << "this CPU cannot run this path";
+    constexpr std::size_t MaxLength = 3 * 512 + 17;
     std::mt19937 random(7);
     std::vector<std::uint8_t> bytes(MaxLength);
     for (std::uint8_t& byte : bytes)
@@ -122,6 +123,8 @@ TEST_P(Crc16Path, ReadsNothingBeforeOrAfterItsInput) {
 INSTANTIATE_TEST_SUITE_P(Crc16, Crc16Path,
                          testing::Values(Path{"Table", Crc16Table, Always},
                                          Path{"Carryless", Crc16Carryless, HasCrc16Carryless},
+                                         Path{"Carryless512", Crc16Carryless512,
+                                              HasCrc16Carryless512},
                                          Path{"Chosen", Crc16, Always}),
                          [](const testing::TestParamInfo<Path>& info) { return info.param.name; });
 
