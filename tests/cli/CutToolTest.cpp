@@ -1,6 +1,7 @@
 // Runs the built snipora-cut on small files made here and checks what a script would see:
 // exit status, messages, and the clip's bytes.
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -38,19 +39,6 @@ std::string Id3v1(const std::string& title, std::uint8_t track, std::uint8_t gen
     return AsText(Id3v1Tag(texts));
 }
 
-std::string Quoted(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 class CutTool : public testing::Test {
 protected:
     void SetUp() override {
@@ -62,16 +50,8 @@ protected:
         fs::create_symlink("song.mp3", dir / "link.mp3");
     }
 
-    Outcome Cut(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
-        std::string command = Quoted(SNIPORA_CUT);
-        for (const std::string& arg : args)
-            command += " " + Quoted(arg);
-        const std::string out = dir / "stdout", err = dir / "stderr";
-        command += " >" + Quoted(stdoutTo.empty() ? out : stdoutTo) + " 2>" + Quoted(err);
-        int raw = std::system(command.c_str());
-        Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
-        fs::remove(out);
-        return run;
+    ToolOutcome Cut(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
+        return RunShellCommand(dir, ToolCommand(SNIPORA_CUT, args), stdoutTo);
     }
 
     std::string In(const char* name) const { return dir / name; }
@@ -123,7 +103,7 @@ TEST_F(CutTool, ExitStatusAndMessageForEachOutcome) {
         std::string joined;
         for (const std::string& arg : c.args)
             joined += arg + " ";
-        Outcome run = Cut(c.args);
+        ToolOutcome run = Cut(c.args);
         EXPECT_EQ(run.status, c.status) << joined << "\n" << run.err;
         EXPECT_NE(run.out.find(c.out), std::string::npos) << joined << "\n" << run.out;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << joined << "\n" << run.err;
@@ -133,7 +113,7 @@ TEST_F(CutTool, ExitStatusAndMessageForEachOutcome) {
 }
 
 TEST_F(CutTool, InfoAsJson) {
-    Outcome run = Cut({"--info", "--json", In("song.mp3")});
+    ToolOutcome run = Cut({"--info", "--json", In("song.mp3")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "{\"FileName\":\"" + In("song.mp3") +
                            R"(","FileSize":41828,"IsMp3":true,"Bitrate":128,"SampleRate":44100,)"
@@ -163,7 +143,7 @@ TEST_F(CutTool, ClipHoldsTheWholeFramesThatCoverTheRange) {
         WriteFile(dir / "clip.mp3", std::string(100000, 'x')); // replaced, not appended to
         std::vector<std::string> args = c.times;
         args.insert(args.end(), {In("song.mp3"), In("clip.mp3")});
-        Outcome run = Cut(args);
+        ToolOutcome run = Cut(args);
         std::string label = c.times.empty() ? "whole file" : c.times[1];
         EXPECT_EQ(run.status, 0) << label << "\n" << run.err;
         EXPECT_TRUE(ReadText(dir / "clip.mp3") == Frames(c.firstFrame, c.frames)) << label;
@@ -174,8 +154,8 @@ TEST_F(CutTool, ClipHoldsTheWholeFramesThatCoverTheRange) {
 
 TEST_F(CutTool, TagOptionsGiveTheClipAnId3v1Tag) {
     std::string forty(40, 't');
-    Outcome run = Cut({"--end", "50", "--title", forty, "--comment", forty, "--track", "5",
-                       "--genre", "rock", "--year", "1999", In("song.mp3"), In("clip.mp3")});
+    ToolOutcome run = Cut({"--end", "50", "--title", forty, "--comment", forty, "--track", "5",
+                           "--genre", "rock", "--year", "1999", In("song.mp3"), In("clip.mp3")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("+ ID3v1 tag"), std::string::npos) << run.out;
     std::string tag = Id3v1(forty.substr(0, 30), 5, 17);
@@ -216,7 +196,7 @@ TEST_F(CutTool, XingAndExactCutsSayWhatTheyWrote) {
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {In("song.mp3"), In("clip.mp3")});
-        Outcome run = Cut(args);
+        ToolOutcome run = Cut(args);
         EXPECT_EQ(run.status, c.status) << c.args[0] << "\n" << run.err;
         EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
@@ -296,7 +276,7 @@ TEST_F(CutTool, EveryModeTreatsOutputsAndRangesAlike) {
                 args.insert(args.begin(), modes[mode]);
             args.insert(args.end(), {In(c.input.c_str()), c.output});
             const std::string caught = In("caught.mp3");
-            Outcome run = Cut(args, c.output == "-" ? caught : "");
+            ToolOutcome run = Cut(args, c.output == "-" ? caught : "");
             EXPECT_EQ(run.status, c.status[mode]) << run.err;
             EXPECT_NE(run.err.find(c.err[mode]), std::string::npos) << run.err;
             const bool written = c.status[mode] == 0;
@@ -321,9 +301,10 @@ TEST_F(CutTool, StandardOutputOnTheInputIsRefused) {
     for (const char* mode : {"", "--xing", "--exact"}) {
         for (const char* redirect : {"1<>", ">>"}) {
             SCOPED_TRACE(std::string(mode) + " " + redirect);
-            const std::string command = Quoted(SNIPORA_CUT) + " " + mode + " --end 1000 " +
-                                        Quoted(In("song.mp3")) + " - " + redirect +
-                                        Quoted(In("song.mp3")) + " 2>" + Quoted(In("err"));
+            const std::string command = ShellQuoted(SNIPORA_CUT) + " " + mode + " --end 1000 " +
+                                        ShellQuoted(In("song.mp3")) + " - " + redirect +
+                                        ShellQuoted(In("song.mp3")) + " 2>" +
+                                        ShellQuoted(In("err"));
             const int raw = std::system(command.c_str());
             EXPECT_EQ(WEXITSTATUS(raw), 1);
             EXPECT_NE(ReadText(dir / "err").find("standard output: is the input file"),
@@ -334,7 +315,7 @@ TEST_F(CutTool, StandardOutputOnTheInputIsRefused) {
 }
 
 TEST_F(CutTool, XingClipKeepsItsTagAfterTheFrames) {
-    Outcome run =
+    ToolOutcome run =
         Cut({"--xing", "--end", "100", "--title", "Part", In("song.mp3"), In("clip.mp3")});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string clip = ReadText(dir / "clip.mp3");
@@ -347,7 +328,7 @@ TEST_F(CutTool, XingClipKeepsItsTagAfterTheFrames) {
 TEST_F(CutTool, ExactCutOfLayerTwoIsAUsageError) {
     WriteFile(dir / "song.mp2",
               std::string(4, '\0').replace(0, 4, "\xFF\xFD\x94\x44") + std::string(500, '\0'));
-    Outcome run = Cut({"--exact", In("song.mp2"), In("clip.mp3")});
+    ToolOutcome run = Cut({"--exact", In("song.mp2"), In("clip.mp3")});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("Layer III streams only; this one is Layer 2"), std::string::npos)
         << run.err;
@@ -380,7 +361,7 @@ TEST_F(CutTool, HostileOutputsAreLeftAsTheyAre) {
     };
     const auto before = entries();
     for (const Case& c : cases) {
-        Outcome run = Cut({"--end", "100", In("song.mp3"), In(c.name.c_str())});
+        ToolOutcome run = Cut({"--end", "100", In("song.mp3"), In(c.name.c_str())});
         EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << c.name;
@@ -394,23 +375,23 @@ TEST_F(CutTool, HostileOutputsAreLeftAsTheyAre) {
 TEST_F(CutTool, DashWritesTheClipToStandardOutput) {
     const std::vector<std::string> args = {"--start", "1000", "--end",        "2000",
                                            "--title", "T",    In("song.mp3"), "-"};
-    std::string command = Quoted(SNIPORA_CUT);
+    std::string command = ShellQuoted(SNIPORA_CUT);
     for (const std::string& arg : args)
-        command += " " + Quoted(arg);
+        command += " " + ShellQuoted(arg);
     const std::string expected = Frames(39, 39) + Id3v1("T", 0, 255);
 
-    Outcome toFile = Cut(args, In("out.mp3"));
+    ToolOutcome toFile = Cut(args, In("out.mp3"));
     EXPECT_EQ(toFile.status, 0) << toFile.err;
     EXPECT_TRUE(ReadText(dir / "out.mp3") == expected);
     EXPECT_NE(toFile.err.find("Wrote standard output: 16263 bytes of audio"), std::string::npos)
         << toFile.err;
 
-    const std::string piped = command + " 2>/dev/null | cat >" + Quoted(In("piped.mp3"));
+    const std::string piped = command + " 2>/dev/null | cat >" + ShellQuoted(In("piped.mp3"));
     EXPECT_EQ(std::system(piped.c_str()), 0);
     EXPECT_TRUE(ReadText(dir / "piped.mp3") == expected);
 
-    Outcome empty = Cut({"--start", "1000", "--end", "1000", "--title", "T", In("song.mp3"), "-"},
-                        In("empty.mp3"));
+    ToolOutcome empty = Cut(
+        {"--start", "1000", "--end", "1000", "--title", "T", In("song.mp3"), "-"}, In("empty.mp3"));
     EXPECT_EQ(empty.status, 1);
     EXPECT_NE(empty.err.find("standard output: not written: the range holds no audio"),
               std::string::npos)
@@ -422,10 +403,10 @@ TEST_F(CutTool, DashWritesTheClipToStandardOutput) {
 // partial file anywhere.
 TEST_F(CutTool, CutPastTheFileSizeLimitLeavesNothingBehind) {
     WriteFile(dir / "clip.mp3", "the earlier clip");
-    const std::string command = "ulimit -c 0; ulimit -f 8; exec " + Quoted(SNIPORA_CUT) + " " +
-                                Quoted(In("song.mp3")) + " " + Quoted(In("clip.mp3")) +
-                                " >/dev/null 2>" + Quoted(In("stderr"));
-    const int raw = std::system(("sh -c " + Quoted(command)).c_str());
+    const std::string command = "ulimit -c 0; ulimit -f 8; exec " + ShellQuoted(SNIPORA_CUT) + " " +
+                                ShellQuoted(In("song.mp3")) + " " + ShellQuoted(In("clip.mp3")) +
+                                " >/dev/null 2>" + ShellQuoted(In("stderr"));
+    const int raw = std::system(("sh -c " + ShellQuoted(command)).c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 3) << raw;
     EXPECT_NE(ReadText(dir / "stderr").find("clip.mp3: cannot be written (File too large)"),
               std::string::npos)
@@ -441,7 +422,7 @@ TEST_F(CutTool, CutPastTheFileSizeLimitLeavesNothingBehind) {
 }
 
 TEST_F(CutTool, AnOutputThatCannotBeWrittenIsAnIoError) {
-    Outcome run = Cut({"--info", In("song.mp3")}, "/dev/full");
+    ToolOutcome run = Cut({"--info", In("song.mp3")}, "/dev/full");
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
 }

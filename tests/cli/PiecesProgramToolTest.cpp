@@ -1,8 +1,8 @@
 // snipora-cut hands a split with ID3v2 tags to snipora-cut-pieces, which it finds beside itself
 // or in ../lib/snipora/, and makes one without them itself. Copies of the built programs in a
 // temporary folder show each layout, and what a script sees when the helper cannot be started.
-#include "support/FfmpegDecoder.h"
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunProgram(const TempFolder& dir, const std::string& program, const std::string& args) {
-    const std::string out = dir / "stdout", err = dir / "stderr";
-    const std::string command =
-        ShellQuoted(program) + " " + args + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err);
-    const int raw = std::system(command.c_str());
-    Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return run;
+ToolOutcome RunProgram(const TempFolder& dir, const std::string& program, const std::string& args) {
+    return RunShellCommand(dir, ShellQuoted(program) + " " + args);
 }
 
 std::size_t FilesIn(const std::string& folder) {
@@ -85,9 +72,10 @@ TEST(PiecesProgram, FoundBesideOrInTheInstalledFolderElseNamedWithTheReason) {
             break;
         }
 
-        const Outcome run = RunProgram(dir, cut,
-                                       std::string(c.split) + " --out-dir " +
-                                           ShellQuoted(dir / "pieces") + " " + ShellQuoted(input));
+        const ToolOutcome run =
+            RunProgram(dir, cut,
+                       std::string(c.split) + " --out-dir " + ShellQuoted(dir / "pieces") + " " +
+                           ShellQuoted(input));
 
         if (c.reason.empty()) {
             EXPECT_EQ(run.status, 0) << run.err;

@@ -2,6 +2,7 @@
 // length, as a script would: exit status, standard output and standard error.
 #include "support/PausedSound.h"
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -25,23 +26,10 @@ const std::vector<Passage> Talk = {
 // Edges lie within one granule of where sox put them.
 constexpr std::int64_t Granule = 576;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 struct Edges {
     std::int64_t start;
     std::int64_t end;
 };
-
-std::string Quoted(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 // The pauses a JSON report lists, by their sample edges.
 std::vector<Edges> PausesOf(const std::string& json) {
@@ -62,13 +50,8 @@ protected:
     }
     static void TearDownTestSuite() { delete folder; }
 
-    static Outcome Run(const std::vector<std::string>& args) {
-        std::string command = Quoted(SNIPORA_CUT);
-        for (const std::string& arg : args)
-            command += " " + Quoted(arg);
-        const std::string out = *folder / "stdout", err = *folder / "stderr";
-        const int raw = std::system((command + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
+    static ToolOutcome Run(const std::vector<std::string>& args) {
+        return RunShellCommand(*folder, ToolCommand(SNIPORA_CUT, args));
     }
 
     static TempFolder* folder;
@@ -97,7 +80,7 @@ TEST_F(SilencesTool, ReportsEveryPauseWhereItIs) {
         const std::string what = std::to_string(c.rate) + " Hz, lame " + c.lame;
         const std::string file =
             EncodePassages(*folder, "format.mp3", Talk, c.rate, c.channels, c.lame);
-        const Outcome run = Run({"--silences", "--json", file});
+        const ToolOutcome run = Run({"--silences", "--json", file});
         ASSERT_EQ(run.status, 0) << what << ": " << run.err;
         EXPECT_EQ(run.err, "") << what;
         const std::vector<std::int64_t> at = PassageStarts(Talk, c.rate);
@@ -113,7 +96,7 @@ TEST_F(SilencesTool, ReportsEveryPauseWhereItIs) {
 }
 
 TEST_F(SilencesTool, TextShowsTheRangeAndEachPause) {
-    const Outcome run = Run({"--silences", cbr});
+    const ToolOutcome run = Run({"--silences", cbr});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::regex report(
@@ -146,7 +129,7 @@ TEST_F(SilencesTool, OptionsChooseThePausesAndTheRange) {
         std::vector<std::string> args = {"--silences", "--json"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back(cbr);
-        const Outcome run = Run(args);
+        const ToolOutcome run = Run(args);
         const std::string what = c.options[0] + " " + c.options[1 % c.options.size()];
         ASSERT_EQ(run.status, 0) << what << ": " << run.err;
         const std::vector<Edges> pauses = PausesOf(run.out);
@@ -184,7 +167,7 @@ TEST_F(SilencesTool, FailuresSayWhyWithTheirExitStatus) {
         {{"--threshold", "-50", cbr, "out.mp3"}, 2, "go with --silences", true},
     };
     for (const Case& c : cases) {
-        const Outcome run = Run(c.args);
+        const ToolOutcome run = Run(c.args);
         const std::string what = c.args[1];
         EXPECT_EQ(run.status, c.status) << what << ": " << run.err;
         EXPECT_EQ(run.out, "") << what;
@@ -195,7 +178,7 @@ TEST_F(SilencesTool, FailuresSayWhyWithTheirExitStatus) {
 }
 
 TEST_F(SilencesTool, HelpNamesTheReport) {
-    const Outcome run = Run({"--help"});
+    const ToolOutcome run = Run({"--help"});
     ASSERT_EQ(run.status, 0);
     for (const char* option : {"--silences", "--threshold DB", "--min-silence T"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
@@ -232,7 +215,7 @@ TEST_F(SilencesTool, SplitsAtPausesAndSnapsBoundariesToThem) {
         SCOPED_TRACE(joined);
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--out-dir", out, cbr});
-        const Outcome run = Run(args);
+        const ToolOutcome run = Run(args);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE((c.status == 0 ? run.out : run.err).find(c.says), std::string::npos)
             << run.out << run.err;
@@ -243,7 +226,7 @@ TEST_F(SilencesTool, SplitsAtPausesAndSnapsBoundariesToThem) {
         }
         EXPECT_EQ(written, c.pieces);
     }
-    const Outcome none = Run({"--split-silence", "--out-dir", out, loud});
+    const ToolOutcome none = Run({"--split-silence", "--out-dir", out, loud});
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.err.find("nothing written"), std::string::npos) << none.err;
     EXPECT_TRUE(std::filesystem::is_empty(out));

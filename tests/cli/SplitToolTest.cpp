@@ -7,6 +7,7 @@
 #include "support/GaplessDecoder.h"
 #include "support/RealFiles.h"
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -27,26 +28,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 // limitBlocks: the file size limit (ulimit -f, 512-byte blocks) the tool runs under; 0 none.
-Outcome RunTool(const TempFolder& dir, const std::vector<std::string>& args, int limitBlocks = 0) {
-    std::string command = ShellQuoted(SNIPORA_CUT);
-    for (const std::string& arg : args)
-        command += " " + ShellQuoted(arg);
+ToolOutcome RunTool(const TempFolder& dir, const std::vector<std::string>& args,
+                    int limitBlocks = 0) {
+    std::string command = ToolCommand(SNIPORA_CUT, args);
     if (limitBlocks > 0)
         command = "ulimit -f " + std::to_string(limitBlocks) + "; exec " + command;
-    const std::string out = dir / "stdout", err = dir / "stderr";
-    command = "sh -c " + ShellQuoted(command) + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err);
-    const int raw = std::system(command.c_str());
-    Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return run;
+    return RunShellCommand(dir, "sh -c " + ShellQuoted(command));
 }
 
 // The audio frames of a file, back to back: no tag, no information frame.
@@ -126,7 +114,7 @@ protected:
         for (const std::string& arg : way.args)
             args.push_back(arg == "CUE" ? dir / "sheet.cue" : arg);
         args.insert(args.end(), {"--out-dir", dir / "out", copy});
-        const Outcome run = RunTool(dir, args);
+        const ToolOutcome run = RunTool(dir, args);
         EXPECT_EQ(run.status, 0) << run.err;
         return Pieces(dir / "out");
     }
@@ -168,7 +156,7 @@ TEST_F(SplitTool, AFileCutShortIsSplitByTheFramesItHolds) {
         SCOPED_TRACE(mode);
         fs::remove_all(dir / "out");
         fs::create_directory(dir / "out");
-        const Outcome run =
+        const ToolOutcome run =
             RunTool(dir, {mode, "--split-parts", "3", "--out-dir", dir / "out", input});
         ASSERT_EQ(run.status, 0) << run.err;
         const auto pieces = Pieces(dir / "out");
@@ -227,7 +215,7 @@ TEST_F(SplitTool, CueTextsAndTheSourcePictureReachEveryPiece) {
     }
     WriteFile(dir / "tagged.cue", CueSheetFor(input));
     fs::create_directory(dir / "out");
-    const Outcome run =
+    const ToolOutcome run =
         RunTool(dir, {"--cue-beside", "--out-dir", dir / "out", "--id3v2.3", input});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto pieces = Pieces(dir / "out");
@@ -299,7 +287,7 @@ TEST_F(SplitTool, AFailedSplitLeavesNoPieceAndKeepsWhatWasThere) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--out-dir", dir / "out", input});
-        const Outcome run = RunTool(dir, args, c.limitBlocks);
+        const ToolOutcome run = RunTool(dir, args, c.limitBlocks);
         EXPECT_EQ(run.status, c.status);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(Pieces(dir / "out"), std::vector<std::string>{dir / "out/in 2.mp3"});
@@ -354,7 +342,8 @@ TEST_F(SplitTool, AFullDiskLeavesNoPieceAndKeepsWhatWasThere) {
     if (std::system(("mount -t tmpfs -o size=64k tmpfs " + ShellQuoted(full)).c_str()) != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here";
     WriteFile(dir / "full/in 2.mp3", "kept");
-    const Outcome run = RunTool(dir, {"--split-parts", "4", "--replace", "--out-dir", full, input});
+    const ToolOutcome run =
+        RunTool(dir, {"--split-parts", "4", "--replace", "--out-dir", full, input});
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("none of the 4 pieces"), std::string::npos) << run.err;
@@ -380,10 +369,10 @@ TEST_F(SplitTool, KeepTagsPutsTheSourceTagBeforeASingleClip) {
 TEST_F(SplitTool, DryRunListsThePiecesAndWritesNothing) {
     const std::string input = dir / "in.mp3";
     fs::copy_file(Fixture("lame-cbr-stereo-44k.mp3"), input);
-    const Outcome text = RunTool(dir, {"--split-every", "0:03", "--dry-run", input});
+    const ToolOutcome text = RunTool(dir, {"--split-every", "0:03", "--dry-run", input});
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("0:00:06.000\t0:00:08.000"), std::string::npos) << text.out;
-    const Outcome json = RunTool(dir, {"--split-every", "0:03", "--dry-run", "--json", input});
+    const ToolOutcome json = RunTool(dir, {"--split-every", "0:03", "--dry-run", "--json", input});
     EXPECT_EQ(json.status, 0) << json.err;
     EXPECT_NE(json.out.find("\"Name\""), std::string::npos) << json.out;
     EXPECT_EQ(Pieces(dir.Path()), std::vector<std::string>{input});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ToolRun.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,13 +19,6 @@ struct FfmpegAudio {
 inline bool FfmpegInstalled() {
     static const bool installed = std::system("ffmpeg -version >/dev/null 2>&1") == 0;
     return installed;
-}
-
-inline std::string ShellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 inline FfmpegAudio DecodeWithFfmpeg(const std::string& file) {
