@@ -78,19 +78,17 @@ void PlanFramePieces(SourceFile& source, const StreamStart& start, std::int64_t 
         std::size_t piece = current;
         while (piece < boundaries.size() && first >= boundaries[piece])
             ++piece;
-        if (!begun || piece != current) {
-            if (begun)
-                finish(current);
-            begun = true;
-            current = piece;
-            builders[piece].Copied(unit.start, unit.bytes, info);
-            if (sink)
+        const bool newPiece = !begun || piece != current;
+        if (newPiece && begun)
+            finish(current);
+        begun = true;
+        current = piece;
+        builders[piece].Copied(unit.start, unit.bytes, info);
+        if (sink) {
+            if (newPiece)
                 sink->Begin(piece, plans[piece]);
-        } else {
-            builders[piece].Copied(unit.start, unit.bytes, info);
-        }
-        if (sink)
             sink->Frame(unit.bytes, unit.length);
+        }
     }
     if (begun)
         finish(current);
