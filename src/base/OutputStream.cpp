@@ -1,6 +1,7 @@
 #include "base/OutputStream.h"
 
 #include "base/FileFailure.h"
+#include "base/SpareBuffer.h"
 #include "base/SystemCalls.h"
 
 #include <algorithm>
@@ -12,15 +13,19 @@ namespace snipora {
 
 OutputStream::OutputStream(int fd, std::string name) : fd(fd), name(std::move(name)) {}
 
+OutputStream::~OutputStream() {
+    GiveBackSpareBuffer(std::move(buffer));
+}
+
 std::uint8_t* OutputStream::Buffer() {
     if (!buffer)
-        buffer = std::make_unique_for_overwrite<std::uint8_t[]>(Capacity);
+        buffer = TakeSpareBuffer();
     return buffer.get();
 }
 
 void OutputStream::Release() {
     Flush();
-    buffer.reset();
+    GiveBackSpareBuffer(std::move(buffer));
 }
 
 void OutputStream::Write(const void* data, std::size_t n) {

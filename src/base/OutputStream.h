@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SpareBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,10 +16,11 @@ namespace snipora {
 // output, failing reads ReadError naming the source.
 class OutputStream {
 public:
-    static constexpr std::size_t Capacity = 256 * 1024;
+    static constexpr std::size_t Capacity = SpareBufferSize;
 
     // The descriptor stays the caller's; name is how errors call the output.
     OutputStream(int fd, std::string name);
+    ~OutputStream();
     OutputStream(const OutputStream&) = delete;
     OutputStream& operator=(const OutputStream&) = delete;
 

@@ -1,8 +1,8 @@
 #include "engine/SourceFile.h"
 
 #include "base/FileTypeName.h"
+#include "base/SpareBuffer.h"
 
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
@@ -30,25 +30,9 @@ private:
     std::string text;
 };
 
-// The buffer of the last source closed, for the next one opened: memory the process has not
-// touched yet costs a page fault a page, and one run often opens the same file several times.
-std::atomic<std::uint8_t*> spareBuffer{nullptr};
-
-std::unique_ptr<std::uint8_t[]> TakeBuffer() {
-    if (std::uint8_t* spare = spareBuffer.exchange(nullptr))
-        return std::unique_ptr<std::uint8_t[]>(spare);
-    return std::make_unique_for_overwrite<std::uint8_t[]>(SourceFile::Capacity);
-}
-
-void GiveBack(std::unique_ptr<std::uint8_t[]> buffer) {
-    std::uint8_t* expected = nullptr;
-    if (spareBuffer.compare_exchange_strong(expected, buffer.get()))
-        buffer.release();
-}
-
 } // namespace
 
-SourceFile::SourceFile(const std::string& fileName) : name(fileName), buffer(TakeBuffer()) {
+SourceFile::SourceFile(const std::string& fileName) : name(fileName), buffer(TakeSpareBuffer()) {
     // Not blocking: a named pipe must not hang the open; it is refused below like any file that
     // is not a regular file.
     fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -78,7 +62,7 @@ SourceFile::SourceFile(const std::string& fileName) : name(fileName), buffer(Tak
 
 SourceFile::~SourceFile() {
     ::close(fd);
-    GiveBack(std::move(buffer));
+    GiveBackSpareBuffer(std::move(buffer));
 }
 
 void SourceFile::Fill(std::int64_t pos) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SpareBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,7 +15,7 @@ namespace snipora {
 // costs a system call per buffer, not per read, and memory stays the same whatever its size.
 class SourceFile {
 public:
-    static constexpr std::size_t Capacity = 256 * 1024;
+    static constexpr std::size_t Capacity = SpareBufferSize;
 
     // Throws std::system_error naming the file when it cannot be opened or is not a regular file.
     explicit SourceFile(const std::string& fileName);
