@@ -293,8 +293,8 @@ int Write(const CommandLine& line, const SplitLibraries& libraries, const InputS
     PieceFiles files(line, libraries, split, stretches.isPiece);
     bool refused = false;
     try {
-        const std::vector<ClipPlan> plans =
-            PlanPieces(*split.source, stretches.boundaries, ModeOf(line), &files);
+        const std::vector<ClipPlan> plans = PlanPieces(*split.source, stretches.boundaries,
+                                                       split.audio.samples, ModeOf(line), &files);
         for (std::size_t i = 0; i < plans.size() && !files.Failure(); ++i) {
             if (!stretches.isPiece[i] || !plans[i].refused)
                 continue;

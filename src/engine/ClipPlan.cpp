@@ -32,9 +32,7 @@ void CopyWhileShort(FrameWalker& walk, double span, double& copied, PlanBuilder&
     }
 }
 
-// The frame rule after the first copied frame. An information frame declares the source's delay
-// when the clip begins with its first frame and its padding when the clip ends with its last;
-// otherwise only the decoder's own delay, so decoders play every sample the frames hold.
+// The frame rule after the first copied frame.
 class FrameCutRest final : public RestOfWalk {
 public:
     FrameCutRest(FrameWalker walk, double span, double copied, bool fromFirstFrame,
@@ -52,11 +50,7 @@ public:
         bool toLastFrame = true;
         while (toLastFrame && !walk.AtEnd())
             toLastFrame = walk.StepFrame().length == 0;
-        const bool declared = plan.source.DeclaresGap();
-        plan.delay = fromFirstFrame && declared ? plan.source.Delay() : 0;
-        plan.padding = toLastFrame && declared ? plan.source.Padding() : DecoderDelay;
-        plan.samples = std::max<std::int64_t>(
-            plan.Frames() * plan.samplesPerFrame - plan.delay - plan.padding, 0);
+        DeclareFrameClipGap(plan, fromFirstFrame, toLastFrame);
     }
 
 private:
@@ -172,6 +166,14 @@ template <typename Plan> void Refusing(ClipPlan& plan, Plan planIt) {
 }
 
 } // namespace
+
+void DeclareFrameClipGap(ClipPlan& plan, bool fromFirstFrame, bool toLastFrame) {
+    const bool declared = plan.source.DeclaresGap();
+    plan.delay = fromFirstFrame && declared ? plan.source.Delay() : 0;
+    plan.padding = toLastFrame && declared ? plan.source.Padding() : DecoderDelay;
+    plan.samples =
+        std::max<std::int64_t>(plan.Frames() * plan.samplesPerFrame - plan.delay - plan.padding, 0);
+}
 
 FileFailure RefusalOf(const CutRefused& refused) {
     return {refused.why == CutRefused::Why::Usage ? Kind::RangeRefused : Kind::StreamRefused, 0,

@@ -75,6 +75,11 @@ ClipPlan PlanClip(SourceFile& source, const ClipRequest& request);
 // the source cannot be read.
 FileFailure FinishPlan(ClipPlan& plan, const ChosenFrame& chosen);
 
+// What the information frame of a clip of whole frames declares: the source's delay when the
+// clip begins with the source's first frame and its padding when it ends with its last;
+// otherwise only the decoder's own delay, so decoders play every sample the frames hold.
+void DeclareFrameClipGap(ClipPlan& plan, bool fromFirstFrame, bool toLastFrame);
+
 // A planner's refusal as the failure it is reported as.
 FileFailure RefusalOf(const CutRefused& refused);
 

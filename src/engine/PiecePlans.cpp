@@ -39,14 +39,6 @@ void ReleaseWritten(ClipPlan& plan) {
     plan.runs = {};
 }
 
-void FinishInfoFrame(ClipPlan& plan, bool first, bool last) {
-    const bool declared = plan.source.DeclaresGap();
-    plan.delay = first && declared ? plan.source.Delay() : 0;
-    plan.padding = last && declared ? plan.source.Padding() : DecoderDelay;
-    plan.samples =
-        std::max<std::int64_t>(plan.Frames() * plan.samplesPerFrame - plan.delay - plan.padding, 0);
-}
-
 void PlanFramePieces(SourceFile& source, const StreamStart& start, std::int64_t audioEnd,
                      const std::vector<std::int64_t>& boundaries, ClipMode mode,
                      std::vector<ClipPlan>& plans, PieceSink* sink) {
@@ -58,7 +50,7 @@ void PlanFramePieces(SourceFile& source, const StreamStart& start, std::int64_t 
     }
     const auto finish = [&](std::size_t i) {
         if (plans[i].infoFrame)
-            FinishInfoFrame(plans[i], i == 0, i + 1 == plans.size());
+            DeclareFrameClipGap(plans[i], i == 0, i + 1 == plans.size());
         if (sink) {
             sink->End(i, plans[i]);
             ReleaseWritten(plans[i]);
@@ -153,8 +145,8 @@ private:
 };
 
 void PlanExactPieces(SourceFile& source, const StreamStart& start, std::int64_t audioEnd,
-                     const std::vector<std::int64_t>& boundaries, std::vector<ClipPlan>& plans,
-                     PieceSink* sink) {
+                     const std::vector<std::int64_t>& boundaries, std::int64_t audioSamples,
+                     std::vector<ClipPlan>& plans, PieceSink* sink) {
     const GaplessInfo gap = ReadGaplessInfo(source, start.FirstFrame());
     const std::int64_t offset = TimelineOffset(gap);
     const std::optional<FrameInfo> format = ReadFrameHeader(start.header.data());
@@ -170,7 +162,6 @@ void PlanExactPieces(SourceFile& source, const StreamStart& start, std::int64_t 
     const FramePassed passed = [&starts](std::int64_t number, std::int64_t at) {
         starts.Passed(number, at);
     };
-    const std::int64_t total = MeasureGapless(source).samples;
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const std::optional<ExactWalkStart> walkStart = starts.Of(i);
         if (!walkStart) {
@@ -180,7 +171,7 @@ void PlanExactPieces(SourceFile& source, const StreamStart& start, std::int64_t 
             continue;
         }
         plans[i] = PlanExactFrom(source, audioEnd, gap, *walkStart, i == 0 ? 0 : boundaries[i - 1],
-                                 i < boundaries.size() ? boundaries[i] : total, passed);
+                                 i < boundaries.size() ? boundaries[i] : audioSamples, passed);
         if (plans[i].refused)
             continue;
         if (sink) {
@@ -224,7 +215,7 @@ GaplessLength MeasureGapless(SourceFile& source) {
 }
 
 std::vector<ClipPlan> PlanPieces(SourceFile& source, const std::vector<std::int64_t>& boundaries,
-                                 ClipMode mode, PieceSink* sink) {
+                                 std::int64_t audioSamples, ClipMode mode, PieceSink* sink) {
     std::vector<ClipPlan> plans(boundaries.size() + 1);
     const StreamStart start = FindFirstFrame(source);
     if (!start.isMp3) {
@@ -234,7 +225,7 @@ std::vector<ClipPlan> PlanPieces(SourceFile& source, const std::vector<std::int6
     }
     const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
     if (mode == ClipMode::Exact) {
-        PlanExactPieces(source, start, audioEnd, boundaries, plans, sink);
+        PlanExactPieces(source, start, audioEnd, boundaries, audioSamples, plans, sink);
         return plans;
     }
     const GaplessInfo gap = ReadGaplessInfo(source, start.FirstFrame());

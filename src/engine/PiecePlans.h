@@ -34,16 +34,17 @@ public:
 };
 
 // The plans of consecutive pieces that together make the whole source: piece i runs from
-// boundaries[i - 1] (the first from the beginning) to boundaries[i] (the last to the end), in
-// samples of the gapless timeline, rising. Frames and InfoFrame: one walk of the source, each
-// audio frame going to the piece in whose range its first sample lies, so the pieces share no
-// frame and lose none; the first piece's information frame declares the source's delay and the
-// last its padding. Exact: each piece is planned at its exact samples. A piece that gets no
-// frame is refused (RangeRefused). With a sink, the pieces are shown to it in order as the walk
-// goes; a piece refused after it was begun is never ended, and the caller drops what it got for
-// a refused piece it needs. The plans of pieces a sink has ended keep their figures only. Throws
-// std::system_error when the source cannot be read.
+// boundaries[i - 1] (the first from the beginning) to boundaries[i] (the last to the end, at
+// audioSamples: the length MeasureGapless gives), in samples of the gapless timeline, rising.
+// Frames and InfoFrame: one walk of the source, each audio frame going to the piece in whose range
+// its first sample lies, so the pieces share no frame and lose none; the first piece's information
+// frame declares the source's delay and the last its padding. Exact: each piece is planned at its
+// exact samples. A piece that gets no frame is refused (RangeRefused). With a sink, the pieces are
+// shown to it in order as the walk goes; a piece refused after it was begun is never ended, and the
+// caller drops what it got for a refused piece it needs. The plans of pieces a sink has ended keep
+// their figures only. Throws std::system_error when the source cannot be read.
 std::vector<ClipPlan> PlanPieces(SourceFile& source, const std::vector<std::int64_t>& boundaries,
-                                 ClipMode mode, PieceSink* sink = nullptr);
+                                 std::int64_t audioSamples, ClipMode mode,
+                                 PieceSink* sink = nullptr);
 
 } // namespace snipora

@@ -57,7 +57,7 @@ TEST(PiecePlans, EachFrameGoesToThePieceWhereItsFirstSampleLies) {
         SCOPED_TRACE(c.name);
         for (ClipMode mode : {ClipMode::Frames, ClipMode::InfoFrame}) {
             SourceFile source(path);
-            const std::vector<ClipPlan> plans = PlanPieces(source, c.boundaries, mode);
+            const std::vector<ClipPlan> plans = PlanPieces(source, c.boundaries, 10 * Spf, mode);
             EXPECT_EQ(FramesOfPieces(plans), c.frames);
             for (const ClipPlan& plan : plans) {
                 EXPECT_FALSE(plan.refused);
@@ -72,7 +72,7 @@ TEST(PiecePlans, APieceWithoutAFrameIsRefused) {
     const std::string path = WriteFile(dir / "frames.mp3", AsText(Frames(Mpeg1At44k, 10)));
     SourceFile source(path);
     const std::vector<ClipPlan> plans =
-        PlanPieces(source, {3 * Spf + 1, 3 * Spf + 100}, ClipMode::Frames);
+        PlanPieces(source, {3 * Spf + 1, 3 * Spf + 100}, 10 * Spf, ClipMode::Frames);
     ASSERT_EQ(plans.size(), 3u);
     EXPECT_FALSE(plans[0].refused);
     EXPECT_EQ(plans[1].refused.kind, snipora::FileFailure::Kind::RangeRefused);
@@ -82,7 +82,7 @@ TEST(PiecePlans, APieceWithoutAFrameIsRefused) {
 TEST(PiecePlans, NotAnMp3FileGivesNoPiece) {
     TempFolder dir;
     SourceFile source(WriteFile(dir / "text.mp3", "no frames here at all"));
-    for (const ClipPlan& plan : PlanPieces(source, {Spf}, ClipMode::Frames))
+    for (const ClipPlan& plan : PlanPieces(source, {Spf}, 0, ClipMode::Frames))
         EXPECT_EQ(plan.refused.kind, snipora::FileFailure::Kind::NotMp3);
 }
 
