@@ -11,7 +11,8 @@ bool HasMarkerAt(SourceFile& source, std::int64_t pos, bool (*isMarker)(const st
     return marker != nullptr && isMarker(marker);
 }
 
-// Both markers of a frame whose bytes are at hand, else read where they would be.
+// Both markers within the frame's bytes at hand: reading them through the source could refill
+// its buffer over those bytes. Only a frame too short to hold them is read past its end.
 bool IsVbrInfoFrame(SourceFile& source, std::int64_t framePos, const FrameInfo& frame,
                     const std::uint8_t* bytes) {
     const std::int32_t xing = XingMarkerOffset(frame);
