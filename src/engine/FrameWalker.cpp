@@ -51,9 +51,10 @@ StreamUnit FrameWalker::StepFrame() {
             if (start + frame->length > audioEnd)
                 return EndAudio(start);
             position = start + frame->length;
-            const std::uint8_t* bytes = source.Bytes(start, frame->length);
-            if (IsVbrInfoFrame(source, start, *frame, bytes))
+            if (IsVbrInfoFrame(source, start, *frame, source.Bytes(start, frame->length)))
                 return {start};
+            // Testing a short frame for the markers may have read past it and moved the buffer.
+            const std::uint8_t* bytes = source.Bytes(start, frame->length);
             if (bytes == nullptr)
                 return EndAudio(start);
             return {start, frame->length, *frame, bytes};

@@ -77,6 +77,23 @@ TEST(PlannedClip, ReadsTheRangeOnce) {
     }
 }
 
+// A Layer I frame at 32 kbit/s and 48 kHz is 32 bytes, shorter than the offset where an
+// information frame's marker would stand: testing for the marker reads past the frame, and
+// where that crosses the end of the source's buffer the frame's own bytes must not be taken
+// from the refilled buffer.
+TEST(PlannedClip, FramesShorterThanTheMarkerOffsetAreCopiedWhole) {
+    TempFolder dir;
+    const Bytes frames = Frames({0xFF, 0xFF, 0x14, 0xC0}, 20000);
+    const std::string source = WriteFile(dir / "short-frames.mp3", frames);
+    ClipRequest request = FirstMinute(source, ClipMode::Frames, false);
+    request.output = ClipOutput::File(dir / "clip.mp3");
+    SourceFile file(source);
+    snipora::ClipPlan plan = PlanClip(file, request);
+    ASSERT_FALSE(plan.refused);
+    ASSERT_FALSE(WritePlannedClip(file, plan, request).failure);
+    EXPECT_TRUE(ReadFile(dir / "clip.mp3") == frames);
+}
+
 // A source cut short while its clip is being written is a read error; the output stays as it
 // was. The source is longer than one buffer of it, so the cut is met past what the plan read.
 TEST(PlannedClip, SourceShortenedAfterThePlanIsAReadError) {
