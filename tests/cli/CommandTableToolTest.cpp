@@ -134,6 +134,7 @@ TEST_F(CommandTableTool, EveryOptionRefusesABadValueNamingItBeforeOpeningAFile) 
             RunShellCommand(dir, "strace -f -qq -e trace=open,openat,creat -o " +
                                      ShellQuoted(trace) + " " + ToolCommand(SNIPORA_CUT, args));
         const std::string opened = ReadText(trace);
+        ASSERT_NE(opened.find("open"), std::string::npos) << "strace saw nothing: " << run.err;
         EXPECT_EQ(run.status, 2) << option.name << "\n" << run.err;
         EXPECT_TRUE(run.err.starts_with("snipora-cut: " + std::string(option.name)))
             << option.name << ": " << run.err;
