@@ -248,6 +248,16 @@ TEST_F(CommandTableTool, ThousandsOfPiecesFromAPlainNumberAskForTheUnit) {
     EXPECT_EQ(Run({"--split-every", "1000s", "--dry-run", In("long.mp3")}).status, 0);
 }
 
+// Reading the input's ID3v2 tag for --keep-tags once waited forever on a named pipe.
+TEST_F(CommandTableTool, APipeAsInputIsRefusedNotWaitedOn) {
+    ASSERT_EQ(::mkfifo(In("pipe.mp3").c_str(), 0644), 0);
+    const ToolOutcome run = RunShellCommand(
+        dir,
+        "timeout 20 " + ToolCommand(SNIPORA_CUT, {"--keep-tags", In("pipe.mp3"), In("clip.mp3")}));
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("is a FIFO, not a regular file"), std::string::npos) << run.err;
+}
+
 // A name that exists says how to replace it.
 TEST_F(CommandTableTool, ANameTakenSaysHowToReplaceIt) {
     WriteFile(dir / "song 1.mp3", "kept");
