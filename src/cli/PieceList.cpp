@@ -5,7 +5,10 @@
 #include "cli/UsageError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 
 namespace snipora {
 namespace {
@@ -62,28 +65,63 @@ std::vector<Piece> PiecesAt(std::string_view times, AudioLength audio) {
     std::vector<CutPoint> boundaries;
     std::int64_t previousSample = 0;
     std::string_view previousText;
-    for (;;) {
-        const std::size_t comma = times.find(',');
-        const std::string_view text = times.substr(0, comma);
-        const std::int64_t ms = ParseTimeArg(text);
-        const CutPoint point{ms, false};
-        const std::int64_t sample = SampleAt(ms, audio);
-        if (ms < 0 || sample <= previousSample)
-            throw UsageError("split time " + Quoted(text) +
-                             (previousText.empty()
-                                  ? std::string(" is not after the start")
-                                  : " is not after the one before it, " + Quoted(previousText)));
-        if (sample >= audio.samples)
-            throw UsageError("split time " + Quoted(text) +
-                             " is not before the end of the audio (" + LengthText(audio) + ")");
-        boundaries.push_back(point);
-        previousSample = sample;
-        previousText = text;
-        if (comma == std::string_view::npos)
-            break;
-        times.remove_prefix(comma + 1);
+    for (const SplitTime& time : SplitTimes(times)) {
+        const std::string_view text = time.text;
+        try {
+            const std::int64_t ms = ParseTimeArg(text);
+            const std::int64_t sample = SampleAt(ms, audio);
+            if (ms < 0 || sample <= previousSample)
+                throw UsageError("split time " + Quoted(text) +
+                                 (previousText.empty() ? std::string(" is not after the start")
+                                                       : " is not after the one before it, " +
+                                                             Quoted(previousText)));
+            if (sample >= audio.samples)
+                throw UsageError("split time " + Quoted(text) +
+                                 " is not before the end of the audio (" + LengthText(audio) + ")");
+            boundaries.push_back({ms, false});
+            previousSample = sample;
+            previousText = text;
+        } catch (const UsageError& error) {
+            if (time.where.empty())
+                throw;
+            throw UsageError(time.where + ": " + error.what());
+        }
     }
     return Between(boundaries);
+}
+
+std::vector<SplitTime> SplitTimes(std::string_view times) {
+    std::vector<SplitTime> list;
+    if (!times.starts_with('@')) {
+        for (;;) {
+            const std::size_t comma = times.find(',');
+            list.push_back({std::string(times.substr(0, comma)), {}});
+            if (comma == std::string_view::npos)
+                return list;
+            times.remove_prefix(comma + 1);
+        }
+    }
+    const std::string file(times.substr(1));
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw UsageError("cannot read the list of split times " + Quoted(file) + ": " +
+                         std::strerror(errno));
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos)
+            continue;
+        const std::size_t last = line.find_last_not_of(" \t\r");
+        list.push_back(
+            {line.substr(first, last - first + 1), file + " line " + std::to_string(number)});
+    }
+    if (in.bad())
+        throw UsageError("cannot read the list of split times " + Quoted(file) + ": " +
+                         std::strerror(errno));
+    if (list.empty())
+        throw UsageError("the list of split times " + Quoted(file) + " holds no time");
+    return list;
 }
 
 std::vector<Piece> PiecesEvery(std::string_view length, AudioLength audio) {
@@ -151,6 +189,7 @@ std::vector<Piece> PiecesOfCue(const CueSheet& sheet, AudioLength audio, PregapG
                           sheet.disc.title,
                           either(track.date, sheet.disc.date),
                           either(track.genre, sheet.disc.genre)};
+        pieces[i].track = sheet.tracks[i].number;
     }
     return pieces;
 }

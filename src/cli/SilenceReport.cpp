@@ -2,13 +2,16 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/InfoReport.h"
+#include "cli/ProgressLine.h"
 #include "decode/SilenceFinder.h"
 #include "engine/TimeText.h"
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <system_error>
+#include <unistd.h>
 
 namespace snipora {
 
@@ -75,7 +78,15 @@ std::string SilencesToJson(const SilenceQuery& query, const SilenceScan& scan) {
 
 int ReportSilences(const SilenceQuery& query, std::ostream& out, std::ostream& err) {
     try {
-        const SilenceScan scan = FindSilences(query.input, query.start, query.end, query.options);
+        SilenceOptions options = query.options;
+        std::optional<ProgressLine> progress;
+        options.progress = [&](std::int64_t done, std::int64_t total) {
+            if (!progress)
+                progress.emplace(STDERR_FILENO, ProgressLabel(query.input, 1, 1), 0, total);
+            progress->Update(0, done);
+        };
+        SilenceScan scan = FindSilences(query.input, query.start, query.end, options);
+        progress.reset();
         if (scan.pauses.empty()) {
             err << "snipora-cut: " << query.input << ": no pause " << PauseCriteria(query.options)
                 << "\n";
