@@ -2,6 +2,7 @@
 
 #include "base/IntegerText.h"
 #include "base/ReplacementSet.h"
+#include "cli/ClipTag.h"
 #include "cli/DryRunListing.h"
 #include "cli/ExitStatus.h"
 #include "cli/LeadingId3v2.h"
@@ -435,6 +436,9 @@ int SplitInputs(const CommandLine& line, const SplitLibraries& libraries, std::o
                 std::ostream& err) {
     std::vector<InputSplit> splits(line.Inputs.size());
     int status = ExitOk;
+    if (line.Tag.Wanted() && !line.Split.DryRun)
+        for (const std::string& loss : Id3v1Losses(line.Tag))
+            err << "snipora-cut: " << loss << "\n";
     std::vector<std::string> ready;
     std::vector<std::vector<std::string>> readyPaths;
     for (std::size_t i = 0; i < splits.size(); ++i) {

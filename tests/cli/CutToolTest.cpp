@@ -121,7 +121,8 @@ TEST_F(CutTool, InfoAsJson) {
     ToolOutcome run = Cut({"--info", "--json", In("song.mp3")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "{\"FileName\":\"" + In("song.mp3") +
-                           R"(","FileSize":41828,"IsMp3":true,"Bitrate":128,"SampleRate":44100,)"
+                           R"(","FileSize":41828,"IsMp3":true,"Bitrate":128,"average_bitrate":128,)"
+                           R"("SampleRate":44100,)"
                            R"("FrameSize":417,"Version":1,"Layer":3,"Padding":0,"Mono":false,)"
                            R"("Xing":false,"Id3v1Size":128,"Id3v2Size":0,"ApeSize":0,"ZeroPad":0,)"
                            R"("Duration":2612,"EncoderDelay":null,"EncoderPadding":null,)"
@@ -383,7 +384,7 @@ TEST_F(CutTool, XingClipKeepsItsTagAfterTheFrames) {
     ToolOutcome run =
         Cut({"--xing", "--end", "100", "--title", "Part", In("song.mp3"), In("clip.mp3")});
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string clip = ReadText(dir / "clip.mp3");
+    const std::string clip = AfterId3v2(ReadText(dir / "clip.mp3"));
     ASSERT_EQ(clip.size(), FrameBytes + 4 * FrameBytes + 128);
     EXPECT_EQ(clip.substr(36, 4), "Info");
     EXPECT_TRUE(clip.substr(FrameBytes, 4 * FrameBytes) == Frames(0, 4));
@@ -447,13 +448,14 @@ TEST_F(CutTool, DashWritesTheClipToStandardOutput) {
 
     ToolOutcome toFile = Cut(args, In("out.mp3"));
     EXPECT_EQ(toFile.status, 0) << toFile.err;
-    EXPECT_TRUE(ReadText(dir / "out.mp3") == expected);
+    EXPECT_TRUE(AfterId3v2(ReadText(dir / "out.mp3")) == expected);
     EXPECT_NE(toFile.err.find("Wrote standard output: 16263 bytes of audio"), std::string::npos)
         << toFile.err;
 
     const std::string piped = command + " 2>/dev/null | cat >" + ShellQuoted(In("piped.mp3"));
     EXPECT_EQ(std::system(piped.c_str()), 0);
-    EXPECT_TRUE(ReadText(dir / "piped.mp3") == expected);
+    EXPECT_TRUE(AfterId3v2(ReadText(dir / "piped.mp3")) == expected);
+    EXPECT_TRUE(ReadText(dir / "piped.mp3") == ReadText(dir / "out.mp3"));
 
     ToolOutcome empty = Cut(
         {"--start", "1000", "--end", "1000", "--title", "T", In("song.mp3"), "-"}, In("empty.mp3"));

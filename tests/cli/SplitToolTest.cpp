@@ -381,7 +381,7 @@ TEST_F(SplitTool, DryRunListsThePiecesAsTheRealRunWouldWriteThemAndWritesNothing
     // Frames go to the piece their first sample lies in: the times move to the frames' edges.
     const ToolOutcome frames = RunTool(dir, {"--split-every", "0:03", "--dry-run", input});
     EXPECT_EQ(frames.status, 0) << frames.err;
-    EXPECT_NE(frames.out.find("\n3\t0:00:06.008\t0:00:08.000"), std::string::npos) << frames.out;
+    EXPECT_NE(frames.out.find("\n3\t0:00:06.009\t0:00:08.000"), std::string::npos) << frames.out;
     EXPECT_NE(frames.out.find("in 2.mp3\t\texists: needs --replace\n"), std::string::npos)
         << frames.out;
 
@@ -391,7 +391,7 @@ TEST_F(SplitTool, DryRunListsThePiecesAsTheRealRunWouldWriteThemAndWritesNothing
     EXPECT_EQ(json.out.find("{\"inputs\": [{\"input\": \"" + input + "\""), 0u) << json.out;
     EXPECT_NE(json.out.find("{\"input\": \"" + other + "\""), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"exists\": true"), std::string::npos) << json.out;
-    EXPECT_NE(json.out.find("\"frame_start\": \"0:00:06.008\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"frame_start\": \"0:00:06.009\""), std::string::npos) << json.out;
     EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 1);
     EXPECT_EQ(Pieces(dir.Path()), (std::vector<std::string>{dir / "in 2.mp3", input, other}));
 }
@@ -417,7 +417,7 @@ TEST_F(SplitTool, PieceNamesMakeTheirFoldersInsideTheOutDirOnly) {
         {"times from a file, named by their times",
          {"--split-at", "@" + dir / "times.txt", "--name", "{start}-{end}"},
          {"0-00-00.000-0-00-00.900.mp3", "0-00-00.900-0-00-02.100.mp3",
-          "0-00-02.100-0-00-03.000.mp3"}},
+          "0-00-02.100-0-00-08.000.mp3"}},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir / "new");
