@@ -1,4 +1,4 @@
-#include "cli/ClipTag.h"
+#include "cli/common/ClipTag.h"
 
 #include <gtest/gtest.h>
 

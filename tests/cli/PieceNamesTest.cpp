@@ -1,7 +1,7 @@
-#include "cli/PieceNames.h"
+#include "cli/pieces/PieceNames.h"
 
 #include "base/FileFailure.h"
-#include "cli/UsageError.h"
+#include "cli/common/UsageError.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
