@@ -219,7 +219,7 @@ TEST(PiecePaths, MarksTakenNamesForADryRunInsteadOfRefusing) {
     EXPECT_NE(Refusal([&] {
                   snipora::PiecePaths(NameTemplate("{n}"), Titled({"", ""}), input, "",
                                       TakenNames::Refuse);
-              }).find("give --replace"),
+              }).find("--replace replaces it"),
               std::string::npos);
 }
 

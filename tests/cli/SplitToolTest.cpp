@@ -414,6 +414,9 @@ TEST_F(SplitTool, PieceNamesMakeTheirFoldersInsideTheOutDirOnly) {
         {"folders of the template's own, fields of the cue sheet",
          {"--cue", dir / "sheet.cue", "--name", "{album}/{track} {title}"},
          {"Album Ü/01 Prélude.mp3", "Album Ü/02 夜曲.mp3", "Album Ü/03 Schluß.mp3"}},
+        {"names every common file system takes",
+         {"--split-parts", "2", "--name", "a:b? {n}", "--safe-names"},
+         {"a_b_ 1.mp3", "a_b_ 2.mp3"}},
         {"times from a file, named by their times",
          {"--split-at", "@" + dir / "times.txt", "--name", "{start}-{end}"},
          {"0-00-00.000-0-00-00.900.mp3", "0-00-00.900-0-00-02.100.mp3",
@@ -445,22 +448,45 @@ TEST_F(SplitTool, PieceNamesMakeTheirFoldersInsideTheOutDirOnly) {
 
 // Players reckon the length of a VBR piece without an information frame from its first
 // frame's bitrate, as if all of it were coded so.
-TEST_F(SplitTool, VbrPiecesTellTheirLengthThroughAnInformationFrame) {
+TEST_F(SplitTool, VbrPiecesAndClipsTellTheirLengthThroughAnInformationFrame) {
     if (std::system("/usr/bin/python3 -c 'import mutagen' 2>/dev/null") != 0)
         GTEST_SKIP() << "python3-mutagen is not installed";
-    const auto pieces = Split("lame-vbr-stereo-44k.mp3", Ways[2], {});
-    ASSERT_EQ(pieces.size(), 4u);
-    for (const std::string& piece : pieces) {
-        const GaplessAudio audio = DecodeGapless(piece);
-        ASSERT_GT(audio.rate, 0);
-        const ToolOutcome length =
+    const auto lengthInMutagen = [&](const std::string& file) {
+        const ToolOutcome run =
             RunShellCommand(dir, "/usr/bin/python3 -c 'import sys, mutagen.mp3; "
                                  "print(mutagen.mp3.MP3(sys.argv[1]).info.length)' " +
-                                     ShellQuoted(piece));
-        ASSERT_EQ(length.status, 0) << length.err;
-        const double decoded = static_cast<double>(audio.Length()) / audio.rate;
-        EXPECT_NEAR(std::stod(length.out), decoded, 1152.0 / audio.rate) << piece;
-    }
+                                     ShellQuoted(file));
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.status == 0 ? std::stod(run.out) : -1.0;
+    };
+    const auto expectTrueLength = [&](const std::string& file) {
+        const GaplessAudio audio = DecodeGapless(file);
+        ASSERT_GT(audio.rate, 0) << file;
+        EXPECT_NEAR(lengthInMutagen(file), static_cast<double>(audio.Length()) / audio.rate,
+                    1152.0 / audio.rate)
+            << file;
+    };
+    const char* const input = "lame-vbr-stereo-44k.mp3";
+    const auto pieces = Split(input, Ways[2], {});
+    ASSERT_EQ(pieces.size(), 4u);
+    for (const std::string& piece : pieces)
+        expectTrueLength(piece);
+    const std::string clip = dir / "clip.mp3";
+    ASSERT_EQ(RunTool(dir, {"--start", "0.5", "--end", "2.0", Fixture(input), clip}).status, 0);
+    expectTrueLength(clip);
+
+    // The bare frames when asked for: the pieces hold the source's frames and nothing else.
+    std::string joined;
+    for (const std::string& piece : Split(input, Ways[2], {"--frames-only", "--no-tags"}))
+        joined += ReadText(piece);
+    EXPECT_TRUE(joined == AudioFrames(Fixture(input)));
+    ASSERT_EQ(
+        RunTool(dir, {"--frames-only", "--start", "0.5", "--end", "2.0", Fixture(input), clip})
+            .status,
+        0);
+    EXPECT_TRUE(ReadText(clip) == AudioFrames(clip));
+    EXPECT_EQ(
+        RunTool(dir, {"--frames-only", "--xing", "--end", "2.0", Fixture(input), clip}).status, 2);
 }
 
 // A piece holds the source's ReplayGain album values; the track's would level it wrongly.

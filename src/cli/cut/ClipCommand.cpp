@@ -3,6 +3,7 @@
 #include "base/StandardOutputName.h"
 #include "cli/common/ClipTag.h"
 #include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
 #include "cli/common/LeadingId3v2.h"
 #include "engine/Clip.h"
 #include "engine/Id3v1Tag.h"
@@ -24,7 +25,7 @@ ClipRequest RequestFor(const CommandLine& line, std::ostream& err) {
                    : line.Xing ? ClipMode::InfoFrame
                                : ClipMode::Frames;
     // Without an information frame players reckon a VBR clip's length from its first frame.
-    request.infoFrameWhenVbr = request.mode == ClipMode::Frames;
+    request.infoFrameWhenVbr = request.mode == ClipMode::Frames && !line.FramesOnly;
     // --end names an instant: a negative start measures the span from the beginning too.
     request.start = line.StartPoint().value_or(CutPoint{});
     request.start.value = std::max<std::int64_t>(request.start.value, 0);
@@ -50,33 +51,21 @@ ClipRequest RequestFor(const CommandLine& line, std::ostream& err) {
     return request;
 }
 
-int ExitStatusFor(Kind kind) {
-    switch (kind) {
-    case Kind::RangeRefused:
-        return ExitUsage;
-    case Kind::ReadError:
-    case Kind::SourceNotOpened:
-    case Kind::WriteError:
-        return ExitIoError;
-    default:
-        return ExitFailed;
-    }
-}
-
 // What went wrong, said of the file it concerns.
-std::string FailureLine(const CommandLine& line, const ClipRequest& request,
-                        const FileFailure& failure) {
+void ReportClipFailure(const CommandLine& line, const ClipRequest& request,
+                       const FileFailure& failure, std::ostream& err) {
     switch (failure.kind) {
     case Kind::NotMp3:
-        return line.Input + ": not an MP3 file";
+        return ReportFailure(err, line.Input, "not an MP3 file");
     case Kind::RangeRefused:
-        return line.Input + ": " + failure.about;
+        ReportUsage(err, line.Input + ": " + failure.about);
+        return;
     case Kind::StreamRefused:
-        return line.Input + ": " + failure.about + "; nothing written";
+        return ReportFailure(err, line.Input, failure.about + "; nothing written");
     case Kind::SourceNotOpened:
-        return failure.about;
+        return ReportFailure(err, line.Input, ReadingReason(line.Input, failure.about));
     default:
-        return request.output.name + ": " + failure.Text();
+        return ReportFailure(err, request.output.name, failure.Text());
     }
 }
 
@@ -122,7 +111,7 @@ int CutClip(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const ClipRequest request = RequestFor(line, err);
     const ClipResult result = MakeClip(request);
     if (!result) {
-        err << "snipora-cut: " << FailureLine(line, request, result.failure) << "\n";
+        ReportClipFailure(line, request, result.failure, err);
         return ExitStatusFor(result.failure.kind);
     }
     // The clip itself may be on standard output.

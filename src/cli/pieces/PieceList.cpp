@@ -1,14 +1,12 @@
 #include "cli/pieces/PieceList.h"
 
 #include "base/IntegerText.h"
+#include "cli/common/SplitOptions.h"
 #include "cli/common/TimeArg.h"
 #include "cli/common/UsageError.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 
 namespace snipora {
 namespace {
@@ -88,40 +86,6 @@ std::vector<Piece> PiecesAt(std::string_view times, AudioLength audio) {
         }
     }
     return Between(boundaries);
-}
-
-std::vector<SplitTime> SplitTimes(std::string_view times) {
-    std::vector<SplitTime> list;
-    if (!times.starts_with('@')) {
-        for (;;) {
-            const std::size_t comma = times.find(',');
-            list.push_back({std::string(times.substr(0, comma)), {}});
-            if (comma == std::string_view::npos)
-                return list;
-            times.remove_prefix(comma + 1);
-        }
-    }
-    const std::string file(times.substr(1));
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw UsageError("cannot read the list of split times " + Quoted(file) + ": " +
-                         std::strerror(errno));
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        line = line.substr(0, line.find('#'));
-        const std::size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos)
-            continue;
-        const std::size_t last = line.find_last_not_of(" \t\r");
-        list.push_back(
-            {line.substr(first, last - first + 1), file + " line " + std::to_string(number)});
-    }
-    if (in.bad())
-        throw UsageError("cannot read the list of split times " + Quoted(file) + ": " +
-                         std::strerror(errno));
-    if (list.empty())
-        throw UsageError("the list of split times " + Quoted(file) + " holds no time");
-    return list;
 }
 
 std::vector<Piece> PiecesEvery(std::string_view length, AudioLength audio) {

@@ -46,14 +46,6 @@ enum class PregapGoes { ToTrackBefore, ToOwnTrack };
 // boundary between pieces. A refusal of a time from a file names the file and line.
 std::vector<Piece> PiecesAt(std::string_view times, AudioLength audio);
 
-// One time of a --split-at list, and for a time from a file where it stands ("FILE line 3").
-struct SplitTime {
-    std::string text;
-    std::string where;
-};
-// The times of "T1,T2,..." or of "@FILE": one time a line, blank lines and what follows a '#'
-// left out. Throws UsageError for a file that cannot be read or holds no time.
-std::vector<SplitTime> SplitTimes(std::string_view times);
 // "--split-every T": pieces of length T, the last one holding the rest.
 std::vector<Piece> PiecesEvery(std::string_view length, AudioLength audio);
 // "--split-parts N": N pieces whose lengths differ by one sample at most.

@@ -229,7 +229,7 @@ std::vector<std::string> PiecePaths(const NameTemplate& name, const std::vector<
                 throw UsageError(piece + " would replace the input " + Quoted(path));
             if (takenNames == TakenNames::Refuse)
                 throw UsageError(Quoted(path) + " already exists (" + piece +
-                                 "); give --replace to replace it");
+                                 "); --replace replaces it");
             if (marked != nullptr)
                 (*marked)[i] = true;
             // Two names linked to one file: the second piece would overwrite the first.

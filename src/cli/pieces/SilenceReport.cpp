@@ -1,6 +1,7 @@
 #include "cli/pieces/SilenceReport.h"
 
 #include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
 #include "cli/common/JsonString.h"
 #include "cli/pieces/ProgressLine.h"
 #include "decode/SilenceFinder.h"
@@ -88,18 +89,18 @@ int ReportSilences(const SilenceQuery& query, std::ostream& out, std::ostream& e
         SilenceScan scan = FindSilences(query.input, query.start, query.end, options);
         progress.reset();
         if (scan.pauses.empty()) {
-            err << "snipora-cut: " << query.input << ": no pause " << PauseCriteria(query.options)
-                << "\n";
-            return ExitFailed;
+            ReportFailure(err, query.input, "no pause " + PauseCriteria(query.options));
+            return ExitNothingToDo;
         }
         out << (query.json ? SilencesToJson(query, scan) : SilencesToText(query, scan));
         return ExitOk;
     } catch (const SilenceSearchRefused& refused) {
-        err << "snipora-cut: " << query.input << ": " << refused.what() << "\n";
-        return refused.why == SilenceSearchRefused::Why::Range ? ExitUsage : ExitFailed;
+        if (refused.why == SilenceSearchRefused::Why::Range)
+            return ReportUsage(err, query.input + ": " + refused.what());
+        ReportFailure(err, query.input, refused.what());
+        return ExitNothingToDo;
     } catch (const std::system_error& error) {
-        err << "snipora-cut: " << error.what() << "\n";
-        return ExitIoError;
+        return ReportInputFailure(err, query.input, error);
     }
 }
 
