@@ -8,6 +8,8 @@
 #include "cli/SplitCommand.h"
 #include "cli/UsageError.h"
 
+#include <iostream>
+
 namespace snipora {
 
 namespace {
@@ -26,16 +28,14 @@ int Silences(const CommandLine& line, std::ostream& out, std::ostream& err) {
 CueSheet SheetFor(const SplitOptions& options, const std::string& input) {
     const std::string path = options.Cue ? *options.Cue : CueBeside(input);
     if (path.empty())
-        throw UsageError(input + ": no cue sheet beside it");
-    CueSheet sheet;
-    try {
-        sheet = ReadCueSheetFile(path, options.CodePage);
-    } catch (const CueSheetError& error) {
-        throw UsageError(path + ": " + error.what());
-    }
+        throw UsageError("no cue sheet beside it (neither STEM.cue nor INPUT.cue)");
+    CueSheet sheet = ReadCueSheetFile(path, options.CodePage);
     if (!options.CueAnyFile && !CueNamesFile(sheet, input))
-        throw UsageError(path + ": its FILE line names \"" + sheet.fileName + "\", not " + input +
-                         " (--cue-any-file uses it all the same)");
+        throw CueSheetError(path, sheet.fileLine,
+                            "FILE names \"" + sheet.fileName + "\", not " + input +
+                                " (--cue-any-file uses the sheet all the same)");
+    for (const std::string& note : sheet.notes)
+        std::cerr << "snipora-cut: " << path << " " << note << "\n";
     return sheet;
 }
 

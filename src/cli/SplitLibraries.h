@@ -17,7 +17,7 @@ namespace snipora {
 // without, so that snipora-cut carries out such a split itself, on the C library alone, and
 // snipora-cut-pieces, which loads them, gives the rest.
 struct SplitLibraries {
-    // libcue: the sheet an input is split by (--cue, --cue-beside); raises UsageError.
+    // The sheet an input is split by (--cue, --cue-beside); raises UsageError.
     std::function<CueSheet(const SplitOptions& options, const std::string& input)> cueSheet;
     // libmpg123: pieces at the pauses (--split-silence), boundaries moved to them (--snap).
     std::function<std::vector<Piece>(const std::string& input, const PauseSplit& split)>
