@@ -43,17 +43,27 @@ public:
         : rest(text), number(number), sheetName(sheetName) {}
 
     int Number() const { return number; }
-    bool AtEnd() { return Skip(), rest.empty(); }
+    bool AtEnd() {
+        Skip();
+        return rest.empty();
+    }
+
+    // The first word as written, quotes and all: a line the sheet has no use for is passed
+    // over whatever follows its keyword.
+    std::string_view Keyword() {
+        Skip();
+        const std::size_t end = std::min(rest.find_first_of(Blanks), rest.size());
+        const std::string_view word = rest.substr(0, end);
+        rest.remove_prefix(end);
+        return word;
+    }
 
     // The next word: up to a blank, or a quoted text without its quotes.
     std::string Word() {
         Skip();
         if (rest.starts_with('"'))
             return Quoted();
-        const std::size_t end = std::min(rest.find_first_of(Blanks), rest.size());
-        std::string word(rest.substr(0, end));
-        rest.remove_prefix(end);
-        return word;
+        return std::string(Keyword());
     }
 
     // The rest of the line as one text: a quoted text without its quotes, else every word to
@@ -122,7 +132,7 @@ public:
     explicit Scanner(const std::string& sheetName) : sheetName(sheetName) {}
 
     void Read(Line& line) {
-        const std::string key = line.Word();
+        const std::string_view key = line.Keyword();
         if (Is(key, "FILE"))
             File(line);
         else if (Is(key, "TRACK"))
@@ -209,7 +219,7 @@ private:
     }
 
     void Remark(Line& line) {
-        const std::string key = line.Word();
+        const std::string_view key = line.Keyword();
         if (Is(key, "GENRE")) {
             Texts().genre = WithoutControls(line.Text());
         } else if (Is(key, "DATE")) {

@@ -298,6 +298,7 @@ TEST(CueSheet, PassesOverLinesItHasNoUseFor) {
     const std::string sheet = "CATALOG 0123456789012\n"
                               "CDTEXTFILE \"disc.cdt\"\n"
                               "REM COMMENT \"an unclosed quote\n"
+                              "\"FILE b.mp3 MP3\n"
                               "FILE \"a.mp3\" MP3\n"
                               "zz INDEX 4294567296 00:00:00\n"
                               "TRACK 01 AUDIO\n"
