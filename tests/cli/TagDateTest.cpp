@@ -1,5 +1,5 @@
-#include "cli/TagDate.h"
-#include "cli/Id3v2Render.h"
+#include "cli/common/TagDate.h"
+#include "cli/pieces/Id3v2Render.h"
 
 #include <gtest/gtest.h>
 
