@@ -152,7 +152,7 @@ TEST(CueSheet, RefusesAFaultySheetNamingTheLine) {
             EXPECT_EQ(error.Line(), c.line) << c.name << ": " << what;
             EXPECT_NE(what.find(c.says), std::string::npos) << c.name << ": " << what;
             const std::string where = c.line > 0
-                                          ? "sets/mix.cue line " + std::to_string(c.line) + ": "
+                                          ? "sets/mix.cue: line " + std::to_string(c.line) + ": "
                                           : "sets/mix.cue: ";
             EXPECT_TRUE(what.starts_with(where)) << c.name << ": " << what;
         }
@@ -360,7 +360,7 @@ TEST(CueSheet, ReadsAFileAndNamesItInEachFault) {
     EXPECT_EQ(sheet.name, path);
     const std::string bad = WriteFile(folder / "bad.cue", "FILE a.mp3 MP3\nTRACK 01 AUDIO\n");
     for (const auto& [sheetPath, says] :
-         {std::pair(bad, bad + " line 2: track 1 has no INDEX 01"),
+         {std::pair(bad, bad + ": line 2: track 1 has no INDEX 01"),
           std::pair(folder / "missing.cue", folder / "missing.cue: cannot read it: No such file"),
           std::pair(folder.Path(), folder.Path() + ": it is not a regular file")}) {
         try {

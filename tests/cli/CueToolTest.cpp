@@ -70,7 +70,7 @@ TEST_F(CueTool, TakesTheSheetOfTheLosslessRipBesideItsMp3) {
     }
     const ToolOutcome other = Split(Sheet("\"other.flac\" WAVE", ""));
     EXPECT_EQ(other.status, 2);
-    EXPECT_NE(other.err.find("set.cue line 1: FILE names \"other.flac\""), std::string::npos)
+    EXPECT_NE(other.err.find("set.cue: line 1: FILE names \"other.flac\""), std::string::npos)
         << other.err;
 }
 
@@ -109,7 +109,7 @@ TEST_F(CueTool, WritesAReadableDateOrNoneAndSaysSo) {
     fs::create_directory(dir / "out");
     const ToolOutcome left = Split(Sheet("set.wav WAVE", "REM DATE \"spring 2003\"\n"));
     ASSERT_EQ(left.status, 0) << left.err;
-    EXPECT_NE(left.err.find("set.cue line 1: REM DATE \"spring 2003\" is no date"),
+    EXPECT_NE(left.err.find("set.cue: line 1: REM DATE \"spring 2003\" is no date"),
               std::string::npos)
         << left.err;
     // The input's own tag keeps its year.
@@ -126,16 +126,16 @@ TEST_F(CueTool, RefusesAFaultySheetNamingItsFileAndLine) {
         {"a track past the end",
          Sheet("set.wav WAVE", "REM X\n", "00:09:00"),
          {},
-         "set.cue line 8: track 2 starts at 00:09:00, not before the end of the audio"},
+         "set.cue: line 8: track 2 starts at 00:09:00, not before the end of the audio"},
         {"a pregap before the track ahead",
          Sheet("set.wav WAVE", "", "00:03:00") + "TRACK 03 AUDIO\nINDEX 00 00:02:00\n"
                                                  "INDEX 01 00:04:00\n",
          {"--pregap-own-track"},
-         "set.cue line 10: track 3 starts at 00:02:00, not after track 2"},
+         "set.cue: line 10: track 3 starts at 00:02:00, not after track 2"},
         {"a hostile index",
          Sheet("set.wav WAVE", "") + "INDEX 4294567296 00:00:00\n",
          {},
-         "set.cue line 8: an index number must be 0 to 99"},
+         "set.cue: line 8: an index number must be 0 to 99"},
         {"no track", "FILE set.wav WAVE\n", {}, "set.cue: it holds no TRACK"},
     };
     for (const auto& c : cases) {

@@ -254,12 +254,18 @@ std::string_view NextLine(std::string_view& text) {
     return line;
 }
 
+// "mix.cue: line 7: ...", naming the file as every fault in a named file does.
+UsageError SaidOfSheet(const std::string& sheetName, int line, const std::string& what) {
+    const std::string where = line > 0 ? "line " + std::to_string(line) : "";
+    if (sheetName.empty())
+        return UsageError("cue sheet" + (where.empty() ? "" : " " + where) + ": " + what);
+    return UsageError(sheetName, where.empty() ? what : where + ": " + what);
+}
+
 } // namespace
 
 CueSheetError::CueSheetError(const std::string& sheetName, int line, const std::string& what)
-    : UsageError((sheetName.empty() ? "cue sheet" : sheetName) +
-                 (line > 0 ? " line " + std::to_string(line) : "") + ": " + what),
-      sheetName(sheetName), line(line) {}
+    : UsageError(SaidOfSheet(sheetName, line, what)), sheetName(sheetName), line(line) {}
 
 std::optional<long> ParseCueTime(std::string_view text) {
     const std::size_t first = text.find(':');

@@ -11,7 +11,7 @@
 namespace snipora {
 
 // A cue sheet that cannot be used. The text names the sheet and the line where they are known
-// ("mix.cue line 7: ..."); a sheet is the user's to mend, so it is a usage error.
+// ("mix.cue: line 7: ..."); a sheet is the user's to mend, so it is a usage error.
 class CueSheetError : public UsageError {
 public:
     CueSheetError(const std::string& sheetName, int line, const std::string& what);

@@ -1,14 +1,9 @@
 #include "cli/pieces/PieceCommands.h"
 
-#include "cli/common/ExitStatus.h"
-#include "cli/common/UsageError.h"
-#include "cli/pieces/CueSheet.h"
-#include "cli/pieces/Id3v2Render.h"
-#include "cli/pieces/PiecesAtPauses.h"
+#include "cli/common/CommandTable.h"
+#include "cli/common/Failure.h"
 #include "cli/pieces/SilenceReport.h"
 #include "cli/pieces/SplitCommand.h"
-
-#include <iostream>
 
 namespace snipora {
 
@@ -25,45 +20,17 @@ int Silences(const CommandLine& line, std::ostream& out, std::ostream& err) {
     return ReportSilences(query, out, err);
 }
 
-CueSheet SheetFor(const SplitOptions& options, const std::string& input) {
-    const std::string path = options.Cue ? *options.Cue : CueBeside(input);
-    if (path.empty())
-        throw UsageError("no cue sheet beside it (neither STEM.cue nor INPUT.cue)");
-    CueSheet sheet = ReadCueSheetFile(path, options.CodePage);
-    if (!options.CueAnyFile && !CueNamesFile(sheet, input))
-        throw CueSheetError(path, sheet.fileLine,
-                            "FILE names \"" + sheet.fileName + "\", not " + input +
-                                " (--cue-any-file uses the sheet all the same)");
-    for (const std::string& note : sheet.notes)
-        std::cerr << "snipora-cut: " << path << " " << note << "\n";
-    return sheet;
-}
-
-SplitLibraries Libraries() {
-    SplitLibraries libraries;
-    libraries.cueSheet = SheetFor;
-    libraries.piecesAtPauses = [](const std::string& input, const PauseSplit& split) {
-        return PiecesAtPauses(input, CutPoint{}, std::nullopt, split);
-    };
-    libraries.snapPieces = SnapPieces;
-    libraries.renderId3v2 = RenderId3v2;
-    return libraries;
-}
-
 } // namespace
 
-int RunAnyCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+int RunPieceCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     switch (line.What) {
-    case CommandLine::Action::Silences:
+    case Command::Silences:
         return Silences(line, out, err);
-    case CommandLine::Action::Split:
-        return SplitInputs(line, Libraries(), out, err);
-    case CommandLine::Action::Help:
-        out << UsageText;
-        return ExitOk;
+    case Command::Split:
+        return SplitInputs(line, out, err);
     default:
-        err << "snipora-cut-pieces: this command is carried out by snipora-cut\n";
-        return ExitUsage;
+        return ReportUsage(err, "snipora-cut-pieces does not run " +
+                                    std::string(EntryOf(line.What).name) + "; snipora-cut does");
     }
 }
 
