@@ -1,5 +1,7 @@
 #include "cli/pieces/Id3v2Render.h"
 
+#include "cli/common/TagDate.h"
+
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -57,7 +59,9 @@ void Apply(TagLib::ID3v2::Tag& tag, const PieceTags& tags, TrackNumber track) {
     Replace(tag, "TPE1", tags.performer);
     Replace(tag, "TCOM", tags.songwriter);
     Replace(tag, "TALB", tags.album);
-    Replace(tag, "TDRC", tags.date);
+    // A date readers cannot parse is worse than none; a version 2.3 tag takes its TYER (and
+    // TDAT) from this one.
+    Replace(tag, "TDRC", Id3v2Timestamp(tags.date).value_or(""));
     Replace(tag, "TCON", tags.genre);
     if (track.number > 0)
         Replace(tag, "TRCK", std::to_string(track.number) + "/" + std::to_string(track.count));

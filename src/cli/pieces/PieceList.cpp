@@ -119,7 +119,7 @@ std::vector<Piece> PiecesInParts(std::string_view count, AudioLength audio) {
 std::vector<Piece> PiecesOfCue(const CueSheet& sheet, AudioLength audio, PregapGoes pregap) {
     RequireAudio(audio);
     if (sheet.tracks.empty())
-        throw CueSheetError(0, "it holds no TRACK");
+        throw CueSheetError(sheet.name, 0, "it holds no TRACK");
     std::vector<CutPoint> boundaries;
     std::int64_t previousSample = 0;
     for (std::size_t i = 0; i < sheet.tracks.size(); ++i) {
@@ -131,12 +131,13 @@ std::vector<Piece> PiecesOfCue(const CueSheet& sheet, AudioLength audio, PregapG
         const std::string which =
             "track " + std::to_string(track.number) + " starts at " + CueTimeText(frames);
         if (sample >= audio.samples)
-            throw CueSheetError(track.line, which + ", not before the end of the audio (" +
-                                                LengthText(audio) + ")");
+            throw CueSheetError(sheet.name, track.line,
+                                which + ", not before the end of the audio (" + LengthText(audio) +
+                                    ")");
         if (i > 0 && sample <= previousSample)
-            throw CueSheetError(track.line, which + ", not after track " +
-                                                std::to_string(sheet.tracks[i - 1].number) +
-                                                " starts");
+            throw CueSheetError(sheet.name, track.line,
+                                which + ", not after track " +
+                                    std::to_string(sheet.tracks[i - 1].number) + " starts");
         if (i > 0)
             boundaries.push_back({sample, true});
         previousSample = sample;

@@ -22,6 +22,7 @@
 #include "engine/XingFrame.h"
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -45,33 +46,20 @@ struct InputSplit {
     std::vector<SnappedBoundary> snapped; // --snap: every boundary before and after
 };
 
-// The sheet an input is split by; its faults are said of the sheet, with the line.
+// The sheet an input is split by. Its faults, and what it says that the pieces cannot take,
+// are said of the sheet, with the line.
 CueSheet SheetFor(const SplitOptions& options, const std::string& input) {
     const std::string path = options.Cue ? *options.Cue : CueBeside(input);
     if (path.empty())
         throw UsageError(input, "no cue sheet beside it (STEM.cue or INPUT.cue)");
-    CueSheet sheet;
-    try {
-        sheet = ReadCueSheetFile(path, options.CodePage);
-    } catch (const CueSheetError& error) {
-        throw UsageError(path, error.what());
-    }
+    CueSheet sheet = ReadCueSheetFile(path, options.CodePage);
     if (!options.CueAnyFile && !CueNamesFile(sheet, input))
-        throw UsageError(path, "its FILE line names \"" + sheet.fileName + "\", not " + input +
-                                   " (--cue-any-file uses it all the same)");
+        throw CueSheetError(path, sheet.fileLine,
+                            "FILE names \"" + sheet.fileName + "\", not " + input +
+                                " (--cue-any-file uses the sheet all the same)");
+    for (const std::string& note : sheet.notes)
+        ReportFailure(std::cerr, path, note);
     return sheet;
-}
-
-std::vector<Piece> PiecesOfCueFor(const SplitOptions& options, const std::string& input,
-                                  AudioLength audio) {
-    const CueSheet sheet = SheetFor(options, input);
-    try {
-        return PiecesOfCue(sheet, audio,
-                           options.PregapOwnTrack ? PregapGoes::ToOwnTrack
-                                                  : PregapGoes::ToTrackBefore);
-    } catch (const CueSheetError& error) {
-        throw UsageError(options.Cue ? *options.Cue : CueBeside(input), error.what());
-    }
 }
 
 // One function per way of choosing pieces.
@@ -91,7 +79,8 @@ std::vector<Piece> ChooseListedPieces(const SplitOptions& options, const std::st
     }
     if (options.Parts)
         return PiecesInParts(*options.Parts, audio);
-    return PiecesOfCueFor(options, input, audio);
+    return PiecesOfCue(SheetFor(options, input), audio,
+                       options.PregapOwnTrack ? PregapGoes::ToOwnTrack : PregapGoes::ToTrackBefore);
 }
 
 PauseSplit PauseSplitOf(const SplitOptions& options, const SilenceOptions& silence) {
