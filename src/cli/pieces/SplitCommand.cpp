@@ -463,7 +463,12 @@ int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
         if (!split.source)
             continue;
         if (line.Split.DryRun) {
-            listed.push_back(Listed(line, split));
+            try {
+                listed.push_back(Listed(line, split));
+            } catch (const std::system_error& error) {
+                status = std::max(status, ReportInputFailure(err, split.input, error));
+                continue;
+            }
             if (!line.Json)
                 out << (ready.size() > 1 ? split.input + ":\n" : "") + SplitToText(listed.back());
             continue;
