@@ -1,6 +1,6 @@
-#include "cli/PiecesAtPauses.h"
+#include "cli/pieces/PiecesAtPauses.h"
 
-#include "cli/UsageError.h"
+#include "cli/common/UsageError.h"
 #include "support/PausedSound.h"
 #include "support/TempFolder.h"
 
@@ -105,12 +105,12 @@ TEST_F(PiecesAtPausesTest, CutsThePausesAsAsked) {
          {},
          std::nullopt,
          {{0, 3.5}, {3.5, 9.0}, {9.0, 12.2}, {12.2, std::nullopt}}},
-        {"two pieces: the longest pause",
+        {"two pieces: the pause nearest the middle",
          with([](PauseSplit& s) { s.pieces = 2; }),
          {},
          std::nullopt,
          {{0, 7.75}, {7.75, std::nullopt}}},
-        {"three pieces: the two longest",
+        {"three pieces: the two nearest the thirds",
          with([](PauseSplit& s) { s.pieces = 3; }),
          {},
          std::nullopt,

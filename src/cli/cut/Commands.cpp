@@ -1,0 +1,46 @@
+#include "cli/cut/Commands.h"
+
+#include "base/Version.h"
+#include "cli/common/CommandDocs.h"
+#include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
+#include "cli/cut/ClipCommand.h"
+#include "cli/cut/InfoReport.h"
+
+#include <stdexcept>
+
+namespace snipora {
+
+namespace {
+
+int Info(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    const TMp3DataInfo info = AnalyseWithFullLength(line.Input);
+    const GaplessInfo gap = ReadGaplessInfo(info);
+    out << (line.Json ? InfoToJson(info, gap) + "\n" : InfoToText(info, gap));
+    if (!info.IsMp3) {
+        err << "snipora-cut: " << info.FileName << ": not an MP3 file\n";
+        return ExitNothingToDo;
+    }
+    return ExitOk;
+}
+
+} // namespace
+
+int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    switch (line.What) {
+    case Command::Help:
+        out << HelpText();
+        return ExitOk;
+    case Command::Version:
+        out << "snipora-cut " << Version << "\n";
+        return ExitOk;
+    case Command::Info:
+        return Info(line, out, err);
+    case Command::Cut:
+        return CutClip(line, out, err);
+    default:
+        throw std::logic_error("this command is carried out by snipora-cut-pieces");
+    }
+}
+
+} // namespace snipora
