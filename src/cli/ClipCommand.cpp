@@ -2,9 +2,9 @@
 
 #include "base/StandardOutputName.h"
 #include "cli/ExitStatus.h"
-#include "cli/LeadingId3v2.h"
 #include "engine/Clip.h"
 #include "engine/Id3v1Tag.h"
+#include "engine/LeadingTag.h"
 #include "engine/TimeText.h"
 
 #include <algorithm>

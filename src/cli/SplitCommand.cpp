@@ -1,22 +1,23 @@
 #include "cli/SplitCommand.h"
 
 #include "base/IntegerText.h"
-#include "base/ReplacementSet.h"
+#include "cli/CueScan.h"
 #include "cli/DryRunListing.h"
 #include "cli/ExitStatus.h"
-#include "cli/LeadingId3v2.h"
 #include "cli/PieceNames.h"
 #include "cli/ProgressLine.h"
 #include "cli/TimeArg.h"
 #include "cli/UsageError.h"
 #include "decode/SilenceFinder.h"
-#include "engine/ClipStream.h"
+#include "engine/GaplessLength.h"
 #include "engine/Id3v1Tag.h"
-#include "engine/PiecePlans.h"
+#include "engine/LeadingTag.h"
+#include "engine/Pieces.h"
 #include "engine/TimeText.h"
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -31,6 +32,7 @@ using Kind = FileFailure::Kind;
 struct InputSplit {
     std::string input;
     std::unique_ptr<SourceFile> source;
+    StreamLayout layout;
     AudioLength audio;
     std::vector<Piece> pieces;
     std::vector<std::string> paths;
@@ -159,20 +161,21 @@ ClipMode ModeOf(const CommandLine& line) {
     return line.Exact ? ClipMode::Exact : line.Xing ? ClipMode::InfoFrame : ClipMode::Frames;
 }
 
-// Raises UsageError for what the user can mend; returns false (reported) for an input that
-// cannot be split at all.
-bool Prepare(const CommandLine& line, const SplitLibraries& libraries, InputSplit& split,
-             std::ostream& err) {
-    try {
-        split.source = std::make_unique<SourceFile>(split.input);
-    } catch (const std::system_error& error) {
-        err << "snipora-cut: " << error.what() << "\n";
-        return false;
+// Raises UsageError for what the user can mend; returns the exit status (reported) for an input
+// that cannot be split at all: an input that cannot be opened fails as it does for a clip.
+int Prepare(const CommandLine& line, const SplitLibraries& libraries, InputSplit& split,
+            std::ostream& err) {
+    FileFailure failure;
+    split.source = OpenSource(split.input, failure);
+    if (!split.source) {
+        err << "snipora-cut: " << failure.about << "\n";
+        return ExitIoError;
     }
-    const GaplessLength length = MeasureGapless(*split.source);
+    split.layout = DescribeStream(*split.source);
+    const GaplessLength length = MeasureGapless(*split.source, split.layout);
     if (!length.isMp3) {
         err << "snipora-cut: " << split.input << ": not an MP3 file\n";
-        return false;
+        return ExitFailed;
     }
     split.audio = {length.samples, length.rate};
     try {
@@ -181,8 +184,11 @@ bool Prepare(const CommandLine& line, const SplitLibraries& libraries, InputSpli
         throw UsageError(split.input + ": " + error.what());
     } catch (const NoPauseToSplitAt& error) {
         err << "snipora-cut: " << split.input << ": " << error.what() << "; nothing written\n";
-        return false;
+        return ExitFailed;
     } catch (const SilenceSearchRefused& error) {
+        throw UsageError(split.input + ": " + error.what());
+    } catch (const CueSheetError& error) {
+        // A track past the end of this input's audio: the sheet is wrong for this input.
         throw UsageError(split.input + ": " + error.what());
     }
     for (Piece& piece : split.pieces)
@@ -191,141 +197,63 @@ bool Prepare(const CommandLine& line, const SplitLibraries& libraries, InputSpli
         line.Split.Name ? NameTemplate(*line.Split.Name) : NameTemplate::Default(split.pieces);
     split.paths =
         PiecePaths(name, split.pieces, split.input, line.Split.OutDir, line.Split.Replace);
-    return true;
+    return ExitOk;
 }
 
-// A piece that could not be begun; the reason is kept by the pieces' files.
-struct PieceNotBegun {};
-
-// The pieces' files, each written while the walk that plans it has its frames at hand, and
-// shown all at once at the end.
-class PieceFiles final : public PieceSink {
-public:
-    PieceFiles(const CommandLine& line, const SplitLibraries& libraries, const InputSplit& split,
-               const std::vector<bool>& isPiece)
-        : line(line), libraries(libraries), split(split),
-          own(line.Split.NoTags ? std::vector<std::uint8_t>{} : ReadLeadingId3v2(split.input)),
-          progress(std::in_place, STDERR_FILENO, split.paths.size(), split.source->Size()) {
-        std::size_t piece = 0;
-        for (const bool stretchIsPiece : isPiece)
-            pieceOf.push_back(stretchIsPiece ? std::optional(piece++) : std::nullopt);
-    }
-
-    void Begin(std::size_t stretch, const ClipPlan& plan) override {
-        stream.reset(); // a piece refused while it was written: the caller drops them all
-        if (!pieceOf[stretch])
-            return;
-        const std::size_t i = *pieceOf[stretch];
-        file = set.Add(split.paths[i], failure);
-        if (file == nullptr) {
-            reason = split.paths[i] + ": " + failure.Text();
-            throw PieceNotBegun{};
-        }
-        request = {};
-        request.source = split.input;
-        request.leadingTag = TagFor(i);
-        if (line.Tag.Wanted())
-            request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
-        stream.emplace(*split.source, file->Output(), request, plan);
-    }
-    void Frame(const std::uint8_t* bytes, std::int32_t length) override {
-        if (stream)
-            stream->Add(bytes, length);
-    }
-    void End(std::size_t, const ClipPlan& plan) override {
-        if (!stream)
-            return;
-        stream->Close(plan);
-        stream.reset();
-        // Hundreds of pieces wait for the last one: none keeps a buffer meanwhile.
-        file->Output().Release();
-        written += plan.audioBytes;
-        progress->Update(++ended, written);
-    }
-
-    bool Commit() {
-        std::string failedName;
-        if (set.Commit(failure, failedName))
-            return true;
-        reason = failedName + ": " + failure.Text();
-        return false;
-    }
-    void Fail(FileFailure why, std::string text) {
-        failure = std::move(why);
-        reason = std::move(text);
-    }
-    // The line is cleared before anything else is said.
-    void EndProgress() { progress.reset(); }
-
-    const FileFailure& Failure() const { return failure; }
-    const std::string& Reason() const { return reason; }
-    std::int64_t Written() const { return written; }
-
-private:
-    std::vector<std::uint8_t> TagFor(std::size_t i) const {
-        if (line.Split.NoTags)
-            return {};
+// The pieces' leading tags: the source's own ID3v2 tag with each piece's texts, unless none
+// are wanted.
+std::function<std::vector<std::uint8_t>(std::size_t)>
+LeadingTags(const CommandLine& line, const SplitLibraries& libraries, const InputSplit& split) {
+    if (line.Split.NoTags)
+        return {};
+    return [&line, &libraries, &split,
+            own = LeadingId3v2(*split.source)](std::size_t i) -> std::vector<std::uint8_t> {
         return libraries.renderId3v2(own, split.pieces[i].tags, {i + 1, split.pieces.size()},
                                      line.Split.Id3v23 ? Id3v2Version::V3 : Id3v2Version::V4);
-    }
-
-    const CommandLine& line;
-    const SplitLibraries& libraries;
-    const InputSplit& split;
-    std::vector<std::optional<std::size_t>> pieceOf; // for each stretch
-    std::vector<std::uint8_t> own;
-    ReplacementSet set;
-    std::optional<ProgressLine> progress;
-    ReplacementFile* file = nullptr;
-    ClipRequest request;
-    std::optional<ClipStream> stream;
-    std::size_t ended = 0;
-    std::int64_t written = 0;
-    FileFailure failure;
-    std::string reason;
-};
+    };
+}
 
 // Every piece, then all of them at once; a failure leaves none of them. Raises UsageError for a
 // piece the source cannot give.
 int Write(const CommandLine& line, const SplitLibraries& libraries, const InputSplit& split,
           std::ostream& out, std::ostream& err) {
     const Stretches stretches = StretchesOf(split.pieces, split.audio);
-    PieceFiles files(line, libraries, split, stretches.isPiece);
-    bool refused = false;
-    try {
-        const std::vector<ClipPlan> plans = PlanPieces(*split.source, stretches.boundaries,
-                                                       split.audio.samples, ModeOf(line), &files);
-        for (std::size_t i = 0; i < plans.size() && !files.Failure(); ++i) {
-            if (!stretches.isPiece[i] || !plans[i].refused)
-                continue;
-            if (plans[i].refused.kind == Kind::RangeRefused)
-                throw UsageError(split.input + ": " + plans[i].refused.about);
-            files.Fail(plans[i].refused, plans[i].refused.kind == Kind::NotMp3
-                                             ? "not an MP3 file"
-                                             : plans[i].refused.Text());
-            refused = true;
-        }
-        if (!files.Failure())
-            files.Commit();
-    } catch (const PieceNotBegun&) {
-    } catch (const WriteError& error) {
-        files.Fail({Kind::WriteError, error.code().value(), {}}, error.what());
-    } catch (const std::system_error& error) {
-        files.Fail({Kind::ReadError, error.code().value(), split.input}, error.what());
-    }
-    files.EndProgress();
-    const FileFailure& failure = files.Failure();
-    if (refused) {
-        err << "snipora-cut: " << split.input << ": " << files.Reason() << "; nothing written\n";
+    PieceSetRequest request;
+    request.source = split.input;
+    request.boundaries = stretches.boundaries;
+    request.audioSamples = split.audio.samples;
+    request.mode = ModeOf(line);
+    std::size_t piece = 0;
+    for (const bool stretchIsPiece : stretches.isPiece)
+        request.pieceOf.push_back(stretchIsPiece ? std::optional(piece++) : std::nullopt);
+    request.paths = split.paths;
+    request.leadingTag = LeadingTags(line, libraries, split);
+    if (line.Tag.Wanted())
+        request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
+    std::optional<ProgressLine> progress(std::in_place, STDERR_FILENO, split.paths.size(),
+                                         split.source->Size());
+    request.progress = [&progress](std::size_t written, std::int64_t bytes) {
+        progress->Update(written, bytes);
+    };
+    const PieceSetResult result = MakePieces(*split.source, split.layout, request);
+    // The line is cleared before anything else is said.
+    progress.reset();
+    const FileFailure& failure = result.failure;
+    if (result.refused && failure.kind == Kind::RangeRefused)
+        throw UsageError(split.input + ": " + failure.about);
+    if (result.refused) {
+        err << "snipora-cut: " << split.input << ": "
+            << (failure.kind == Kind::NotMp3 ? "not an MP3 file" : failure.Text())
+            << "; nothing written\n";
         return ExitFailed;
     }
     if (failure) {
-        err << "snipora-cut: " << files.Reason() << "; none of the " << split.paths.size()
+        err << "snipora-cut: " << result.reason << "; none of the " << split.paths.size()
             << " pieces of " << split.input << " written\n";
         return failure.kind == Kind::WriteError || failure.kind == Kind::ReadError ? ExitIoError
                                                                                    : ExitFailed;
     }
-    out << split.input << ": wrote " << split.paths.size() << " pieces, " << files.Written()
+    out << split.input << ": wrote " << split.paths.size() << " pieces, " << result.audioBytes
         << " bytes of audio";
     if (!split.paths.empty())
         out << ", " << split.paths.front() << " to " << split.paths.back();
@@ -348,8 +276,8 @@ int SplitInputs(const CommandLine& line, const SplitLibraries& libraries, std::o
     std::vector<std::vector<std::string>> readyPaths;
     for (std::size_t i = 0; i < splits.size(); ++i) {
         splits[i].input = line.Inputs[i];
-        if (!Prepare(line, libraries, splits[i], err)) {
-            status = ExitFailed;
+        if (const int prepared = Prepare(line, libraries, splits[i], err); prepared != ExitOk) {
+            status = prepared;
             splits[i].source.reset();
             continue;
         }

@@ -11,11 +11,11 @@ namespace snipora {
 struct StreamUnit {
     std::int64_t start = 0;
     std::int32_t length = 0; // bytes of an audio frame; 0 for everything that is never copied
-    FrameInfo frame{};       // of an audio frame
+    FrameHeader frame{};     // of an audio frame
     const std::uint8_t* bytes = nullptr; // the audio frame, valid until the source is read again
 };
 
-bool IsVbrInfoFrame(SourceFile& source, std::int64_t framePos, const FrameInfo& frame);
+bool IsVbrInfoFrame(SourceFile& source, std::int64_t framePos, const FrameHeader& frame);
 
 // Walks a stream unit by unit: an audio frame, a VBR information frame or an ID3v2 tag as a
 // whole, anything else in 4-byte strides. The audio ends at audioEnd, and with it any frame that
@@ -33,7 +33,7 @@ private:
         position = audioEnd;
         return {start};
     }
-    const FrameInfo* Header(const std::uint8_t* head);
+    const FrameHeader* Header(const std::uint8_t* head);
 
     SourceFile& source;
     std::int64_t position;
@@ -42,7 +42,7 @@ private:
     // The frames of a stream mostly repeat one header but for the padding bit, so the last one
     // read is kept rather than worked out again for each frame.
     std::uint32_t lastKey = 0;
-    FrameInfo lastFrame;
+    FrameHeader lastFrame;
 };
 
 } // namespace snipora
