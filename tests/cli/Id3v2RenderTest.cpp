@@ -1,4 +1,4 @@
-#include "cli/Id3v2Render.h"
+#include "cli/pieces/Id3v2Render.h"
 #include "engine/LeadingTag.h"
 
 #include "base/FileFailure.h"
