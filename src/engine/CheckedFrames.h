@@ -42,7 +42,7 @@ public:
     std::optional<CheckedFrame> Next();
 
 private:
-    void CheckStrayUnit(const StreamUnit& unit);
+    void CheckStrayUnit(const WalkStep& unit);
     void CheckFormat(const CheckedFrame& frame);
 
     SourceFile& source;

@@ -17,8 +17,8 @@ namespace {
 // The next audio frame of a walk, stepping over everything that is never copied.
 std::optional<ChosenFrame> NextAudio(SourceFile& source, FrameWalker& walk) {
     while (!walk.AtEnd()) {
-        const StreamUnit unit = walk.StepFrame();
-        if (unit.length > 0)
+        const WalkStep unit = walk.Step();
+        if (unit.IsAudio())
             return ChosenFrame{unit.start, unit.bytes, unit.frame, source.Refills()};
     }
     return std::nullopt;
@@ -37,8 +37,8 @@ public:
         const double start = static_cast<double>(request.start.value);
         double total = 0.0;
         while (!walk.AtEnd() && start > total) {
-            const StreamUnit unit = walk.StepFrame();
-            fromFirstFrame = fromFirstFrame && unit.length == 0;
+            const WalkStep unit = walk.Step();
+            fromFirstFrame = fromFirstFrame && !unit.IsAudio();
             total += unit.frame.duration;
         }
         if (start > total && !request.end && request.audioRequired)
@@ -69,7 +69,7 @@ public:
             return;
         bool toLastFrame = true;
         while (toLastFrame && !walk.AtEnd())
-            toLastFrame = walk.StepFrame().length == 0;
+            toLastFrame = !walk.Step().IsAudio();
         DeclareFrameClipGap(clip, fromFirstFrame, toLastFrame);
     }
 

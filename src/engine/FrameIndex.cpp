@@ -20,8 +20,8 @@ constexpr std::size_t MaxPrerollFrames = 16;
 
 std::optional<AudioFrame> NextAudioFrame(FrameWalker& walk) {
     while (!walk.AtEnd()) {
-        const StreamUnit unit = walk.StepFrame();
-        if (unit.length > 0)
+        const WalkStep unit = walk.Step();
+        if (unit.IsAudio())
             return AudioFrame{unit.start, unit.length, unit.frame.sampleRate,
                               unit.frame.samplesPerFrame, unit.frame.duration};
     }
@@ -38,8 +38,8 @@ std::optional<FrameIndex> FrameIndex::Build(SourceFile& file, Use use) {
     std::size_t count = 0;
     std::int32_t firstBitrate = 0;
     while (!walk.AtEnd()) {
-        const StreamUnit unit = walk.StepFrame();
-        if (unit.length == 0)
+        const WalkStep unit = walk.Step();
+        if (!unit.IsAudio())
             continue;
         if (use == Use::Seekable && count % FramesPerEntry == 0)
             index.entries.push_back({unit.start, index.totalMs});

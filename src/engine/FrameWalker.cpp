@@ -41,7 +41,7 @@ const FrameHeader* FrameWalker::Header(const std::uint8_t* head) {
     return &lastFrame;
 }
 
-StreamUnit FrameWalker::StepFrame() {
+WalkStep FrameWalker::Step() {
     const std::int64_t start = position;
     const std::uint8_t* head = source.Bytes(start, 4);
     if (head == nullptr)

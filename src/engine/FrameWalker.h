@@ -7,12 +7,15 @@
 
 namespace snipora {
 
-// What one step of the walk went over.
-struct StreamUnit {
+// What one step of the walk went over: an audio frame, or something that is never copied (an
+// information frame, a tag, bytes that are no frame).
+struct WalkStep {
     std::int64_t start = 0;
-    std::int32_t length = 0; // bytes of an audio frame; 0 for everything that is never copied
-    FrameHeader frame{};     // of an audio frame
+    std::int32_t length = 0;             // bytes of an audio frame; 0 for everything else
+    FrameHeader frame{};                 // of an audio frame
     const std::uint8_t* bytes = nullptr; // the audio frame, valid until the source is read again
+
+    bool IsAudio() const { return length > 0; }
 };
 
 bool IsVbrInfoFrame(SourceFile& source, std::int64_t framePos, const FrameHeader& frame);
@@ -26,10 +29,10 @@ public:
         : source(source), position(firstFrame), audioEnd(audioEnd), limit(audioEnd - 4) {}
 
     bool AtEnd() const { return position >= limit; }
-    StreamUnit StepFrame();
+    WalkStep Step();
 
 private:
-    StreamUnit EndAudio(std::int64_t start) {
+    WalkStep EndAudio(std::int64_t start) {
         position = audioEnd;
         return {start};
     }

@@ -30,7 +30,7 @@ GaplessLength MeasureGapless(SourceFile& source, const StreamLayout& layout) {
     std::int64_t frames = 0;
     FrameWalker walk(source, layout.FirstFrame(), layout.audioEnd);
     while (!walk.AtEnd())
-        frames += walk.StepFrame().length > 0 ? 1 : 0;
+        frames += walk.Step().IsAudio() ? 1 : 0;
     return {PlayedSamples(frames, spf, gap), layout.format->sampleRate, true};
 }
 

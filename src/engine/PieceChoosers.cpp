@@ -79,8 +79,8 @@ private:
 
     std::optional<Placed> Pull() {
         while (!walk.AtEnd()) {
-            const StreamUnit unit = walk.StepFrame();
-            if (unit.length == 0)
+            const WalkStep unit = walk.Step();
+            if (!unit.IsAudio())
                 continue;
             const std::int64_t first = frames++ * unit.frame.samplesPerFrame - offset;
             while (current < boundaries.size() && first >= boundaries[current])
@@ -134,8 +134,8 @@ public:
             --known;
         FrameWalker walk(source, starts[known].offset, audioEnd);
         for (std::int64_t number = starts[known].frame; !walk.AtEnd();) {
-            const StreamUnit unit = walk.StepFrame();
-            if (unit.length == 0)
+            const WalkStep unit = walk.Step();
+            if (!unit.IsAudio())
                 continue;
             if (number++ == starts[stretch].frame) {
                 starts[stretch].offset = unit.start;
