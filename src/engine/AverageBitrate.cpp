@@ -7,14 +7,11 @@
 #include <cmath>
 
 namespace snipora {
-namespace {
 
-// kbit/s, as bits per millisecond.
+// Bits per millisecond.
 std::int32_t Kbps(double bytes, double ms) {
     return ms > 0 ? static_cast<std::int32_t>(std::lround(bytes * 8.0 / ms)) : 0;
 }
-
-} // namespace
 
 std::optional<std::int32_t> InfoFrameAverage(SourceFile& source, const StreamLayout& layout) {
     const std::int64_t firstFrame = layout.FirstFrame();

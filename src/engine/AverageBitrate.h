@@ -15,5 +15,7 @@ namespace snipora {
 std::optional<std::int32_t> InfoFrameAverage(SourceFile& source, const StreamLayout& layout);
 // The same from a walk of every frame.
 std::int32_t WalkedAverage(const FrameIndex& frames);
+// kbit/s of bytes over ms, rounded.
+std::int32_t Kbps(double bytes, double ms);
 
 } // namespace snipora

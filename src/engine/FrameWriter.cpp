@@ -128,6 +128,8 @@ ClipFigures FiguresOf(const ClipTally& clip, std::int64_t clipBytes) {
     figures.audioBytes = clip.audioBytes;
     figures.infoBytes = clipBytes - clip.audioBytes;
     figures.frames = clip.Frames();
+    figures.copiedFrames = clip.copiedFrames;
+    figures.samplesPerFrame = clip.samplesPerFrame;
     figures.ms = clip.ms;
     figures.sampleRate = clip.sampleRate;
     figures.delay = clip.delay;
@@ -192,6 +194,25 @@ ClipFigures WriteClip(SourceFile& source, FrameChooser& chooser, std::optional<C
         out.Overwrite(infoOffset, frame.data(), frame.size());
     }
     return FiguresOf(clip, clipBytes);
+}
+
+ClipFigures TallyClip(FrameChooser& chooser, std::optional<ChosenFrame> first,
+                      const GaplessInfo& gapless) {
+    ClipTally clip;
+    clip.source = gapless;
+    if (!first)
+        return FiguresOf(clip, 0);
+    const ClipHead head = chooser.Head(*first);
+    clip.infoFrame = head.infoFrame;
+    std::int64_t bytes = 0;
+    for (const std::vector<std::uint8_t>& made : head.madeFrames) {
+        clip.Made(made.size());
+        bytes += static_cast<std::int64_t>(made.size());
+    }
+    for (std::optional<ChosenFrame> frame = first; frame; frame = chooser.Next())
+        clip.Copied(frame->bytes, frame->header);
+    chooser.Finish(clip);
+    return FiguresOf(clip, bytes + clip.audioBytes);
 }
 
 } // namespace snipora

@@ -30,4 +30,8 @@ struct ClipTags {
 ClipFigures WriteClip(SourceFile& source, FrameChooser& chooser, std::optional<ChosenFrame> first,
                       const ClipTags& tags, const GaplessInfo& gapless, OutputStream& out);
 
+// The figures WriteClip would give, the frames chosen and nothing written (a dry run).
+ClipFigures TallyClip(FrameChooser& chooser, std::optional<ChosenFrame> first,
+                      const GaplessInfo& gapless);
+
 } // namespace snipora

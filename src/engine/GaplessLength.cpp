@@ -1,5 +1,7 @@
 #include "engine/GaplessLength.h"
 
+#include "engine/AverageBitrate.h"
+#include "engine/FrameIndex.h"
 #include "engine/FrameWalker.h"
 
 #include <algorithm>
@@ -29,9 +31,32 @@ GaplessLength MeasureGapless(SourceFile& source, const StreamLayout& layout) {
         return {PlayedSamples(*gap.xing->frames, spf, gap), layout.format->sampleRate, true};
     std::int64_t frames = 0;
     FrameWalker walk(source, layout.FirstFrame(), layout.audioEnd);
-    while (!walk.AtEnd())
-        frames += walk.Step().IsAudio() ? 1 : 0;
-    return {PlayedSamples(frames, spf, gap), layout.format->sampleRate, true};
+    std::int32_t firstBitrate = 0;
+    double bytes = 0.0;
+    double ms = 0.0;
+    bool differ = false;
+    while (!walk.AtEnd()) {
+        const WalkStep unit = walk.Step();
+        if (!unit.IsAudio())
+            continue;
+        if (frames++ == 0)
+            firstBitrate = unit.frame.bitrate;
+        differ = differ || unit.frame.bitrate != firstBitrate;
+        bytes += unit.length;
+        ms += unit.frame.duration;
+    }
+    return {PlayedSamples(frames, spf, gap), layout.format->sampleRate, true,
+            differ ? Kbps(bytes, ms) : 0};
+}
+
+bool HasVariableBitrate(SourceFile& source, const StreamLayout& layout,
+                        const GaplessLength& length) {
+    if (const std::optional<std::int32_t> told = InfoFrameAverage(source, layout))
+        return *told > 0;
+    if (length.walkedAverage)
+        return *length.walkedAverage > 0;
+    const std::optional<FrameIndex> walked = FrameIndex::Build(source, FrameIndex::Use::LengthOnly);
+    return walked && WalkedAverage(*walked) > 0;
 }
 
 } // namespace snipora

@@ -69,9 +69,12 @@ PieceSetResult Write(SourceFile& source, const StreamLayout& layout, const Piece
         // Hundreds of pieces wait for the last one: none keeps a buffer meanwhile.
         file->Output().Release();
         result.audioBytes += figures.audioBytes;
+        result.figures.resize(stretch + 1);
+        result.figures[stretch] = figures;
         if (request.progress)
             request.progress(++written, result.audioBytes);
     }
+    result.figures.resize(request.pieceOf.size());
     FileFailure failure;
     std::string failedName;
     if (!set.Commit(failure, failedName))
@@ -96,6 +99,33 @@ PieceSetResult MakePieces(SourceFile& source, const StreamLayout& layout,
         return Failed({Kind::ReadError, error.code().value(), request.source}, request.source,
                       error.what());
     }
+}
+
+std::vector<StretchOutline> OutlinePieces(SourceFile& source, const StreamLayout& layout,
+                                          const std::vector<std::int64_t>& boundaries,
+                                          std::int64_t audioSamples, ClipMode mode) {
+    std::vector<StretchOutline> stretches(boundaries.size() + 1);
+    if (!layout.IsMp3()) {
+        for (StretchOutline& stretch : stretches)
+            stretch.refused = {Kind::NotMp3};
+        return stretches;
+    }
+    const std::unique_ptr<PieceChoosers> choosers =
+        ChoosePieces(source, layout, boundaries, audioSamples, mode);
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        PieceStart start = choosers->Begin(i);
+        if (start.chooser == nullptr) {
+            stretches[i].refused = start.refused;
+            continue;
+        }
+        try {
+            stretches[i].figures = TallyClip(*start.chooser, start.first, layout.gapless);
+        } catch (const CutRefused& refused) {
+            stretches[i].refused = RefusalOf(refused);
+            PassOver(start);
+        }
+    }
+    return stretches;
 }
 
 } // namespace snipora

@@ -2,6 +2,7 @@
 
 #include "base/FileFailure.h"
 #include "engine/ClipRequest.h"
+#include "engine/ClipResult.h"
 #include "engine/SourceFile.h"
 #include "engine/StreamLayout.h"
 
@@ -39,14 +40,27 @@ struct PieceSetResult {
     // For any other failure: one line that says which file and why, e.g.
     // "out/2.mp3: is a folder; give a file name".
     std::string reason;
-    std::int64_t audioBytes = 0; // of every piece written
+    std::int64_t audioBytes = 0;      // of every piece written
+    std::vector<ClipFigures> figures; // of each stretch written as a piece, by stretch
 
     explicit operator bool() const { return !failure; }
+};
+
+// What a stretch would be, for a dry run: why the source cannot give it, or its figures.
+struct StretchOutline {
+    FileFailure refused;
+    ClipFigures figures;
 };
 
 // Writes every piece through one replacement set, so that they appear together or not at all:
 // the source is walked once (Frames, InfoFrame) and each piece written as its frames are read.
 PieceSetResult MakePieces(SourceFile& source, const StreamLayout& layout,
                           const PieceSetRequest& request);
+
+// Every stretch as MakePieces would choose its frames, nothing written. Throws std::system_error
+// when the source cannot be read.
+std::vector<StretchOutline> OutlinePieces(SourceFile& source, const StreamLayout& layout,
+                                          const std::vector<std::int64_t>& boundaries,
+                                          std::int64_t audioSamples, ClipMode mode);
 
 } // namespace snipora

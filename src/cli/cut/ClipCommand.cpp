@@ -1,7 +1,9 @@
 #include "cli/cut/ClipCommand.h"
 
 #include "base/StandardOutputName.h"
+#include "cli/common/ClipTag.h"
 #include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
 #include "engine/Clip.h"
 #include "engine/Id3v1Tag.h"
 #include "engine/LeadingTag.h"
@@ -16,20 +18,30 @@ namespace {
 
 using Kind = FileFailure::Kind;
 
-ClipRequest RequestFor(const CommandLine& line) {
+ClipRequest RequestFor(const CommandLine& line, std::ostream& err) {
     ClipRequest request;
     request.source = line.Input;
     request.mode = line.Exact  ? ClipMode::Exact
                    : line.Xing ? ClipMode::InfoFrame
                                : ClipMode::Frames;
+    // Without an information frame players reckon a VBR clip's length from its first frame.
+    request.infoFrameWhenVbr = request.mode == ClipMode::Frames && !line.FramesOnly;
     // --end names an instant: a negative start measures the span from the beginning too.
     request.start = line.StartPoint().value_or(CutPoint{});
     request.start.value = std::max<std::int64_t>(request.start.value, 0);
     request.end = line.EndPoint();
     if (line.KeepTags)
         request.leadingTag = ReadLeadingId3v2(line.Input);
-    if (line.Tag.Wanted())
+    if (line.Tag.Wanted()) {
+        // ID3v1 holds 30 bytes of one code page; the ID3v2 tag holds every text as given.
+        ClipTag tag = MakeClipTag(line.Tag, request.leadingTag);
+        request.leadingTag = std::move(tag.bytes);
         request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
+        for (const std::string& note : tag.notes)
+            err << "snipora-cut: " << note << "\n";
+        for (const std::string& loss : Id3v1Losses(line.Tag))
+            err << "snipora-cut: " << loss << "\n";
+    }
     if (line.Output == "-")
         request.output = ClipOutput::Descriptor(STDOUT_FILENO, "standard output");
     else if (NamesStandardOutput(line.Output))
@@ -39,33 +51,21 @@ ClipRequest RequestFor(const CommandLine& line) {
     return request;
 }
 
-int ExitStatusFor(Kind kind) {
-    switch (kind) {
-    case Kind::RangeRefused:
-        return ExitUsage;
-    case Kind::ReadError:
-    case Kind::SourceNotOpened:
-    case Kind::WriteError:
-        return ExitIoError;
-    default:
-        return ExitFailed;
-    }
-}
-
 // What went wrong, said of the file it concerns.
-std::string FailureLine(const CommandLine& line, const ClipRequest& request,
-                        const FileFailure& failure) {
+void ReportClipFailure(const CommandLine& line, const ClipRequest& request,
+                       const FileFailure& failure, std::ostream& err) {
     switch (failure.kind) {
     case Kind::NotMp3:
-        return line.Input + ": not an MP3 file";
+        return ReportFailure(err, line.Input, "not an MP3 file");
     case Kind::RangeRefused:
-        return line.Input + ": " + failure.about;
+        ReportUsage(err, line.Input + ": " + failure.about);
+        return;
     case Kind::StreamRefused:
-        return line.Input + ": " + failure.about + "; nothing written";
+        return ReportFailure(err, line.Input, failure.about + "; nothing written");
     case Kind::SourceNotOpened:
-        return failure.about;
+        return ReportFailure(err, line.Input, ReadingReason(line.Input, failure.about));
     default:
-        return request.output.name + ": " + failure.Text();
+        return ReportFailure(err, request.output.name, failure.Text());
     }
 }
 
@@ -76,7 +76,7 @@ std::int64_t Ms(std::int64_t samples, std::int32_t rate) {
 
 void Report(const CommandLine& line, const ClipRequest& request, const ClipFigures& clip,
             std::ostream& out) {
-    const char* tag = line.Tag.Wanted() ? " + ID3v1 tag" : "";
+    const char* tag = line.Tag.Wanted() ? " + ID3v2 and ID3v1 tags" : "";
     out << "Wrote " << request.output.name << ": ";
     if (!clip.infoFrame) {
         const auto ms = static_cast<std::int64_t>(clip.ms);
@@ -108,10 +108,10 @@ void Report(const CommandLine& line, const ClipRequest& request, const ClipFigur
 } // namespace
 
 int CutClip(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    const ClipRequest request = RequestFor(line);
+    const ClipRequest request = RequestFor(line, err);
     const ClipResult result = MakeClip(request);
     if (!result) {
-        err << "snipora-cut: " << FailureLine(line, request, result.failure) << "\n";
+        ReportClipFailure(line, request, result.failure, err);
         return ExitStatusFor(result.failure.kind);
     }
     // The clip itself may be on standard output.

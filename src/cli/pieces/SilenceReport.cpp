@@ -1,14 +1,18 @@
 #include "cli/pieces/SilenceReport.h"
 
 #include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
 #include "cli/common/JsonString.h"
+#include "cli/pieces/ProgressLine.h"
 #include "decode/SilenceFinder.h"
 #include "engine/TimeText.h"
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <system_error>
+#include <unistd.h>
 
 namespace snipora {
 
@@ -75,20 +79,28 @@ std::string SilencesToJson(const SilenceQuery& query, const SilenceScan& scan) {
 
 int ReportSilences(const SilenceQuery& query, std::ostream& out, std::ostream& err) {
     try {
-        const SilenceScan scan = FindSilences(query.input, query.start, query.end, query.options);
+        SilenceOptions options = query.options;
+        std::optional<ProgressLine> progress;
+        options.progress = [&](std::int64_t done, std::int64_t total) {
+            if (!progress)
+                progress.emplace(STDERR_FILENO, ProgressLabel(query.input, 1, 1), 0, total);
+            progress->Update(0, done);
+        };
+        SilenceScan scan = FindSilences(query.input, query.start, query.end, options);
+        progress.reset();
         if (scan.pauses.empty()) {
-            err << "snipora-cut: " << query.input << ": no pause " << PauseCriteria(query.options)
-                << "\n";
-            return ExitFailed;
+            ReportFailure(err, query.input, "no pause " + PauseCriteria(query.options));
+            return ExitNothingToDo;
         }
         out << (query.json ? SilencesToJson(query, scan) : SilencesToText(query, scan));
         return ExitOk;
     } catch (const SilenceSearchRefused& refused) {
-        err << "snipora-cut: " << query.input << ": " << refused.what() << "\n";
-        return refused.why == SilenceSearchRefused::Why::Range ? ExitUsage : ExitFailed;
+        if (refused.why == SilenceSearchRefused::Why::Range)
+            return ReportUsage(err, query.input + ": " + refused.what());
+        ReportFailure(err, query.input, refused.what());
+        return ExitNothingToDo;
     } catch (const std::system_error& error) {
-        err << "snipora-cut: " << error.what() << "\n";
-        return ExitIoError;
+        return ReportInputFailure(err, query.input, error);
     }
 }
 
