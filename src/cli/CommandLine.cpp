@@ -17,6 +17,7 @@ const char* const UsageText =
        snipora-cut --silences [--json] [--threshold DB] [--min-silence T] [--start T] [--end T]
                    FILE
        snipora-cut WHERE [--xing | --exact] [SPLIT OPTIONS] [TAG OPTIONS] INPUT...
+       snipora-cut --join OUTPUT [TAG OPTIONS] INPUT...
        snipora-cut --help
 
 Copies the whole MP3 frames from --start to --end of INPUT into OUTPUT, without decoding;
@@ -76,6 +77,13 @@ SPLIT OPTIONS:
 INPUT's pieces appear all together when every one is written, or none of them at all. Bad
 times, names or cue sheets are refused before anything is written.
 
+--join OUTPUT writes the audio frames of every INPUT, one after the other, into OUTPUT behind
+one fresh information frame: frame and byte counts, seek table, the first INPUT's encoder delay
+and the last one's padding. OUTPUT gets the first INPUT's ID3v2 tag; the tag options give it
+an ID3v1 tag. Inputs that do not play as one stream (sample rate, channel mode, layer or
+version differ; free format) are refused, naming the first that differs, and nothing is
+written.
+
 Exit status: 0 done, 1 not an MP3 file, no audio in the range or the clip could not be
 written, 2 usage error, 3 input/output error.
 )";
@@ -114,6 +122,11 @@ const std::map<std::string_view, Setter>& ValueOptions() {
                        std::string_view v) { SetInstant("--start", v, c.Start, c.StartSample); }},
         {"--end",
          [](CommandLine& c, std::string_view v) { SetInstant("--end", v, c.End, c.EndSample); }},
+        {"--join",
+         [](CommandLine& c, std::string_view v) {
+             c.What = CommandLine::Action::Join;
+             c.Output = v;
+         }},
         {"--title", [](CommandLine& c, std::string_view v) { c.Tag.Title = v; }},
         {"--artist", [](CommandLine& c, std::string_view v) { c.Tag.Artist = v; }},
         {"--album", [](CommandLine& c, std::string_view v) { c.Tag.Album = v; }},
@@ -222,6 +235,24 @@ void CheckSplitCombination(const CommandLine& line, bool info,
         throw UsageError("--cue names the sheet of one INPUT; --cue-beside finds one for each");
 }
 
+// A join takes the ID3v1 options of a single cut; its output always begins with an information
+// frame.
+void CheckJoinCombination(const CommandLine& line, bool info, bool silences,
+                          const std::vector<std::string_view>& files) {
+    if (info || silences || line.Split.AnyGiven())
+        throw UsageError("--join takes no --info, --silences or split options");
+    if (line.Start || line.End || line.StartSample || line.EndSample || line.Xing || line.Exact ||
+        line.KeepTags || line.Json || line.ThresholdDb || line.MinSilenceMs)
+        throw UsageError("--join takes only tag options: it joins whole files, behind an "
+                         "information frame, keeping the first INPUT's ID3v2 tag");
+    if (line.Output.empty() || std::ranges::find(files, std::string_view()) != files.end())
+        throw UsageError("a file name is empty");
+    if (line.Output == "-" || std::ranges::find(files, std::string_view("-")) != files.end())
+        throw UsageError("a join reads and writes files, not standard input or output");
+    if (files.empty())
+        throw UsageError("--join OUTPUT needs at least one INPUT");
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
@@ -272,6 +303,11 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
         } else {
             throw UsageError(std::string(name) + " needs a value");
         }
+    }
+    if (line.What == CommandLine::Action::Join) {
+        CheckJoinCombination(line, info, silences, files);
+        line.Inputs.assign(files.begin(), files.end());
+        return line;
     }
     if (line.Split.AnyGiven()) {
         if (silences)

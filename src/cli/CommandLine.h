@@ -22,7 +22,7 @@ struct CommandLine {
         return std::nullopt;
     }
 
-    enum class Action { Help, Info, Cut, Silences, Split };
+    enum class Action { Help, Info, Cut, Silences, Split, Join };
     Action What = Action::Help;
     bool Json = false;
     std::string Input;

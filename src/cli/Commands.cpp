@@ -3,6 +3,7 @@
 #include "cli/ClipCommand.h"
 #include "cli/ExitStatus.h"
 #include "cli/InfoReport.h"
+#include "cli/JoinCommand.h"
 #include "cli/SplitCommand.h"
 
 #include <stdexcept>
@@ -42,6 +43,8 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         if (!SplitNeedsLibraries(line.Split))
             return SplitInputs(line, {}, out, err);
         break;
+    case CommandLine::Action::Join:
+        return JoinInputs(line, out, err);
     case CommandLine::Action::Silences:
         break;
     }
