@@ -155,6 +155,8 @@ bool* Flag(CommandLine& line, bool& info, bool& silences, std::string_view name)
         return &line.Exact;
     if (name == "--keep-tags")
         return &line.KeepTags;
+    if (name == "--chapters")
+        return &line.Chapters;
     return nullptr;
 }
 
@@ -243,14 +245,25 @@ void CheckJoinCombination(const CommandLine& line, bool info, bool silences,
         throw UsageError("--join takes no --info, --silences or split options");
     if (line.Start || line.End || line.StartSample || line.EndSample || line.Xing || line.Exact ||
         line.KeepTags || line.Json || line.ThresholdDb || line.MinSilenceMs)
-        throw UsageError("--join takes only tag options: it joins whole files, behind an "
-                         "information frame, keeping the first INPUT's ID3v2 tag");
+        throw UsageError("--join takes only tag options and --chapters: it joins whole files, "
+                         "behind an information frame, keeping the first INPUT's ID3v2 tag");
     if (line.Output.empty() || std::ranges::find(files, std::string_view()) != files.end())
         throw UsageError("a file name is empty");
     if (line.Output == "-" || std::ranges::find(files, std::string_view("-")) != files.end())
         throw UsageError("a join reads and writes files, not standard input or output");
     if (files.empty())
         throw UsageError("--join OUTPUT needs at least one INPUT");
+}
+
+// Chapters are placed as a split places its pieces; the files keep their audio as it is.
+void CheckChaptersCombination(const CommandLine& line, bool info, bool silences,
+                              const std::vector<std::string_view>& files) {
+    const SplitOptions& split = line.Split;
+    if (info || silences || line.Xing || line.Exact || split.DryRun || split.NoTags || split.Name ||
+        line.Tag.Title || line.Tag.Comment || line.Tag.Track || line.Tag.Genre)
+        throw UsageError("--chapters takes a way to split, its options, --out-dir, --replace, "
+                         "--id3v2.3 and --artist, --album, --year only");
+    CheckSplitCombination(line, false, files);
 }
 
 } // namespace
@@ -309,6 +322,15 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
         line.Inputs.assign(files.begin(), files.end());
         return line;
     }
+    if (line.Chapters && line.Split.AnyGiven()) {
+        CheckChaptersCombination(line, info, silences, files);
+        line.What = CommandLine::Action::Chapters;
+        line.Inputs.assign(files.begin(), files.end());
+        return line;
+    }
+    if (line.Chapters)
+        throw UsageError("--chapters goes with --join or with a way to split (--cue, --split-at, "
+                         "...)");
     if (line.Split.AnyGiven()) {
         if (silences)
             throw UsageError("--silences takes no split options");

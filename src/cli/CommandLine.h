@@ -22,7 +22,7 @@ struct CommandLine {
         return std::nullopt;
     }
 
-    enum class Action { Help, Info, Cut, Silences, Split, Join };
+    enum class Action { Help, Info, Cut, Silences, Split, Join, Chapters };
     Action What = Action::Help;
     bool Json = false;
     std::string Input;
@@ -48,6 +48,8 @@ struct CommandLine {
     std::vector<std::string> Inputs;
     // A single cut carries the source's ID3v2 tag in front of the clip.
     bool KeepTags = false;
+    // --chapters: a split's pieces, or a join's inputs, as chapters of an ID3v2 tag.
+    bool Chapters = false;
 };
 
 extern const char* const UsageText;

@@ -26,7 +26,7 @@ int Info(const CommandLine& line, std::ostream& out, std::ostream& err) {
 } // namespace
 
 bool NeedsPieces(const CommandLine& line) {
-    return line.What == CommandLine::Action::Silences ||
+    return line.What == CommandLine::Action::Silences || line.Chapters ||
            (line.What == CommandLine::Action::Split && SplitNeedsLibraries(line.Split));
 }
 
@@ -44,8 +44,11 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return SplitInputs(line, {}, out, err);
         break;
     case CommandLine::Action::Join:
-        return JoinInputs(line, out, err);
+        if (!line.Chapters)
+            return JoinInputs(line, nullptr, out, err);
+        break;
     case CommandLine::Action::Silences:
+    case CommandLine::Action::Chapters:
         break;
     }
     throw std::logic_error("this command is carried out by snipora-cut-pieces");

@@ -6,6 +6,9 @@
 #include "engine/Join.h"
 #include "engine/TimeText.h"
 
+#include <filesystem>
+#include <optional>
+
 namespace snipora {
 
 namespace {
@@ -61,17 +64,73 @@ void Report(const JoinRequest& request, const JoinFigures& joined, std::ostream&
     out << "\n";
 }
 
+// A chapter per input, titled by its tag or, without one, by its file name; the times and
+// offsets wait for the join.
+class JoinChapters {
+public:
+    JoinChapters(const CommandLine& line, const ChapterTagging& tagging,
+                 std::vector<std::uint8_t> firstTag)
+        : tagging(tagging), firstTag(std::move(firstTag)),
+          version(line.Split.Id3v23 ? Id3v2Version::V3 : Id3v2Version::V4) {
+        list.title = line.Tag.Album ? *line.Tag.Album : std::string();
+        for (const std::string& input : line.Inputs) {
+            Chapter chapter;
+            chapter.title = tagging.title(ReadLeadingId3v2(input));
+            if (chapter.title.empty())
+                chapter.title = std::filesystem::path(input).stem().string();
+            list.chapters.push_back(std::move(chapter));
+        }
+        if (list.title.empty())
+            list.title = std::filesystem::path(line.Output).stem().string();
+    }
+
+    std::vector<std::uint8_t> Tag() const { return tagging.render(firstTag, list, version); }
+
+    std::vector<std::uint8_t> Placed(const JoinFigures& joined, std::int64_t tagSize) {
+        for (std::size_t i = 0; i < list.chapters.size(); ++i) {
+            const JoinedInput& input = joined.inputs[i];
+            const bool last = i + 1 == list.chapters.size();
+            Chapter& chapter = list.chapters[i];
+            chapter.startMs = Ms(input.startSample, joined.sampleRate);
+            chapter.endMs =
+                Ms(last ? joined.samples : joined.inputs[i + 1].startSample, joined.sampleRate);
+            chapter.startByte = input.firstByte - tagSize;
+            chapter.endByte = input.firstByte + input.bytes - tagSize;
+        }
+        return Tag();
+    }
+
+private:
+    const ChapterTagging& tagging;
+    std::vector<std::uint8_t> firstTag;
+    Id3v2Version version;
+    ChapterList list;
+};
+
 } // namespace
 
-int JoinInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
+int JoinInputs(const CommandLine& line, const ChapterTagging* tagging, std::ostream& out,
+               std::ostream& err) {
     JoinRequest request = RequestFor(line);
+    std::optional<JoinChapters> chapters;
     try {
         request.leadingTag = ReadLeadingId3v2(request.inputs.front());
+        if (tagging) {
+            chapters.emplace(line, *tagging, std::move(request.leadingTag));
+            request.leadingTag = chapters->Tag();
+        }
     } catch (const ReadError& error) {
         err << "snipora-cut: " << error.what() << "; nothing written\n";
         return ExitIoError;
     }
-    const JoinResult result = JoinFiles(request);
+    FinalTag finalTag;
+    if (chapters) {
+        const auto tagSize = static_cast<std::int64_t>(request.leadingTag.size());
+        finalTag = [&chapters, tagSize](const JoinFigures& joined) {
+            return chapters->Placed(joined, tagSize);
+        };
+    }
+    const JoinResult result = JoinFiles(request, finalTag);
     if (!result) {
         err << "snipora-cut: " << FailureLine(request, result.failure) << "\n";
         return ExitStatusFor(result.failure.kind);

@@ -1,8 +1,11 @@
 #include "cli/PieceCommands.h"
 
+#include "cli/ChapterTag.h"
+#include "cli/ChaptersCommand.h"
 #include "cli/Commands.h"
 #include "cli/CueSheet.h"
 #include "cli/Id3v2Render.h"
+#include "cli/JoinCommand.h"
 #include "cli/PiecesAtPauses.h"
 #include "cli/SilenceReport.h"
 #include "cli/SplitCommand.h"
@@ -58,6 +61,12 @@ int RunAnyCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
         return Silences(line, out, err);
     case CommandLine::Action::Split:
         return SplitInputs(line, Libraries(), out, err);
+    case CommandLine::Action::Chapters:
+        return WriteChapters(line, Libraries(), out, err);
+    case CommandLine::Action::Join: {
+        const ChapterTagging tagging{RenderChapterTag, TagTitle};
+        return JoinInputs(line, line.Chapters ? &tagging : nullptr, out, err);
+    }
     default:
         return RunCommand(line, out, err);
     }

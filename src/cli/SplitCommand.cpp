@@ -340,6 +340,38 @@ bool SplitNeedsLibraries(const SplitOptions& options) {
            (!options.NoTags && !options.DryRun);
 }
 
+std::optional<ChosenPieces> ChooseSplitPieces(const CommandLine& line,
+                                              const SplitLibraries& libraries,
+                                              const std::string& input, std::ostream& err) {
+    InputSplit split;
+    split.input = input;
+    try {
+        split.source = std::make_unique<SourceFile>(split.input);
+    } catch (const std::system_error& error) {
+        err << "snipora-cut: " << error.what() << "\n";
+        return std::nullopt;
+    }
+    const GaplessLength length = MeasureGapless(*split.source);
+    if (!length.isMp3) {
+        err << "snipora-cut: " << split.input << ": not an MP3 file\n";
+        return std::nullopt;
+    }
+    split.audio = {length.samples, length.rate};
+    try {
+        ChoosePieces(line, split, libraries);
+    } catch (const UsageError& error) {
+        throw UsageError(split.input + ": " + error.what());
+    } catch (const NoPauseToSplitAt& error) {
+        err << "snipora-cut: " << split.input << ": " << error.what() << "; nothing written\n";
+        return std::nullopt;
+    } catch (const SilenceSearchRefused& error) {
+        throw UsageError(split.input + ": " + error.what());
+    }
+    for (Piece& piece : split.pieces)
+        FillFromOptions(line.Tag, piece.tags);
+    return ChosenPieces{std::move(split.pieces), split.audio};
+}
+
 int SplitInputs(const CommandLine& line, const SplitLibraries& libraries, std::ostream& out,
                 std::ostream& err) {
     std::vector<InputSplit> splits(line.Inputs.size());

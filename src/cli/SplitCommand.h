@@ -3,7 +3,10 @@
 #include "cli/CommandLine.h"
 #include "cli/SplitLibraries.h"
 
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace snipora {
 
@@ -14,6 +17,17 @@ namespace snipora {
 // they are not given. Returns the exit status.
 int SplitInputs(const CommandLine& line, const SplitLibraries& libraries, std::ostream& out,
                 std::ostream& err);
+
+// The pieces a split of input would write, before anything is written, and the audio they
+// share out; none when the input cannot be split, which is then said on err. Throws UsageError
+// as SplitInputs does.
+struct ChosenPieces {
+    std::vector<Piece> pieces;
+    AudioLength audio;
+};
+std::optional<ChosenPieces> ChooseSplitPieces(const CommandLine& line,
+                                              const SplitLibraries& libraries,
+                                              const std::string& input, std::ostream& err);
 
 // True when a split's options ask for a cue sheet, pauses or ID3v2 tags.
 bool SplitNeedsLibraries(const SplitOptions& options);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 namespace snipora {
 
@@ -142,7 +143,8 @@ LameExtension Extension(const GaplessInfo& first, std::int32_t delay, std::int32
     return lame;
 }
 
-JoinFigures Write(const JoinRequest& request, const StreamFormat& format, OutputStream& out) {
+JoinFigures Write(const JoinRequest& request, const FinalTag& finalTag, const StreamFormat& format,
+                  OutputStream& out) {
     out.Write(request.leadingTag.data(), request.leadingTag.size());
     const std::int64_t infoOffset = out.Size();
     const std::size_t infoLength = BuildXingFrame(format.header.data(), XingTag{}).size();
@@ -188,10 +190,16 @@ JoinFigures Write(const JoinRequest& request, const StreamFormat& format, Output
     tag.lame = Extension(first, figures.delay, figures.padding, totalBytes, frames.MusicCrc());
     const std::vector<std::uint8_t> info = BuildXingFrame(format.header.data(), tag);
     out.Overwrite(infoOffset, info.data(), info.size());
+    if (finalTag) {
+        const std::vector<std::uint8_t> leadingTag = finalTag(figures);
+        if (leadingTag.size() != request.leadingTag.size())
+            throw std::logic_error("the final tag of a join differs in size from the first");
+        out.Overwrite(0, leadingTag.data(), leadingTag.size());
+    }
     return figures;
 }
 
-JoinResult Join(const JoinRequest& request) {
+JoinResult Join(const JoinRequest& request, const FinalTag& finalTag) {
     JoinResult result;
     if (request.inputs.empty()) {
         result.failure = {Kind::NoAudio, 0, "no input to join"};
@@ -204,7 +212,7 @@ JoinResult Join(const JoinRequest& request) {
     if (!file)
         return result;
     try {
-        result.figures = Write(request, *format, file->Output());
+        result.figures = Write(request, finalTag, *format, file->Output());
     } catch (const InputRefused& refused) {
         return {refused.failure, {}};
     }
@@ -215,9 +223,9 @@ JoinResult Join(const JoinRequest& request) {
 
 } // namespace
 
-JoinResult JoinFiles(const JoinRequest& request) {
+JoinResult JoinFiles(const JoinRequest& request, const FinalTag& finalTag) {
     try {
-        return Join(request);
+        return Join(request, finalTag);
     } catch (const WriteError& error) {
         return {{Kind::WriteError, error.code().value(), {}}, {}};
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ struct JoinRequest {
     std::optional<std::array<std::uint8_t, 128>> id3v1; // written after them
     std::string output;                                 // replaced only when complete
 };
+
+struct JoinFigures;
+// The leading tag again, once where each input went is known (its chapters); as long as the
+// first. Called when the frames are written, before the file is complete.
+using FinalTag = std::function<std::vector<std::uint8_t>(const JoinFigures&)>;
 
 // Where one input went in the joined file.
 struct JoinedInput {
@@ -55,6 +61,6 @@ struct JoinResult {
 // one fresh information frame. Inputs that cannot play as one stream (another sample rate,
 // channel mode, layer or version, or free format) are refused before the output is created.
 // Expected failures come back in the result; nothing is thrown.
-JoinResult JoinFiles(const JoinRequest& request);
+JoinResult JoinFiles(const JoinRequest& request, const FinalTag& finalTag = {});
 
 } // namespace snipora
