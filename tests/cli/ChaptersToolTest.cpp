@@ -190,6 +190,12 @@ TEST_F(ChaptersTool, ACueSheetsTracksBecomeChaptersInACopy) {
     EXPECT_TRUE(AudioFrames(copy) == AudioFrames(input));
     ExpectChapters(dir, copy, {"Prélude", "夜曲", "Schluß"}, PieceFrames(input, {"--cue", sheet}));
     EXPECT_EQ(ReadWithTagLib(copy).tocTitle, "Buch");
+
+    const ToolOutcome info = RunTool(dir, {"--info", copy});
+    EXPECT_NE(info.out.find("Chapters: 3 (Buch)\n  1. 000:00:00.000 - 000:00:00.893"),
+              std::string::npos)
+        << info.out;
+    EXPECT_NE(info.out.find(": Schluß\n"), std::string::npos);
 }
 
 TEST_F(ChaptersTool, PausesBecomeChaptersInPlace) {

@@ -1,7 +1,10 @@
 #include "cli/cut/Commands.h"
 
+#include "cli/common/ChapterFrames.h"
 #include "cli/common/ExitStatus.h"
 #include "cli/common/JoinCommand.h"
+#include "cli/common/LeadingId3v2.h"
+#include "cli/cut/ChapterReport.h"
 #include "cli/cut/ClipCommand.h"
 #include "cli/cut/InfoReport.h"
 
@@ -11,10 +14,21 @@ namespace snipora {
 
 namespace {
 
+// A file that cannot be read has no chapters to list; the analysis says why.
+ChapterList ChaptersOf(const std::string& file) {
+    try {
+        return ReadChapterFrames(ReadLeadingId3v2(file));
+    } catch (const ReadError&) {
+        return {};
+    }
+}
+
 int Info(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const TMp3DataInfo info = AnalyseWithFullLength(line.Input);
     const GaplessInfo gap = ReadGaplessInfo(info);
-    out << (line.Json ? InfoToJson(info, gap) + "\n" : InfoToText(info, gap));
+    const ChapterList chapters = ChaptersOf(line.Input);
+    out << (line.Json ? WithChaptersJson(InfoToJson(info, gap), chapters) + "\n"
+                      : InfoToText(info, gap) + ChaptersToText(chapters));
     if (!info.IsMp3) {
         err << "snipora-cut: " << info.FileName << ": not an MP3 file\n";
         return ExitFailed;

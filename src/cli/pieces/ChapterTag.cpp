@@ -100,32 +100,11 @@ private:
     TagLib::MPEG::File file;
 };
 
-std::string Text(const TagLib::String& text) {
-    return text.to8Bit(true);
-}
-
 std::string TitleOf(const TagLib::ID3v2::FrameList& frames) {
     for (const TagLib::ID3v2::Frame* frame : frames)
         if (frame->frameID() == "TIT2")
-            return Text(frame->toString());
+            return frame->toString().to8Bit(true);
     return {};
-}
-
-Chapter ChapterOf(const TagLib::ID3v2::ChapterFrame& frame) {
-    Chapter chapter;
-    chapter.title = TitleOf(frame.embeddedFrameList());
-    chapter.startMs = frame.startTime();
-    chapter.endMs = frame.endTime();
-    chapter.startByte = frame.startOffset();
-    chapter.endByte = frame.endOffset();
-    for (const TagLib::ID3v2::Frame* embedded : frame.embeddedFrameList("WXXX"))
-        chapter.url = Text(static_cast<const TagLib::ID3v2::UserUrlLinkFrame*>(embedded)->url());
-    for (const TagLib::ID3v2::Frame* embedded : frame.embeddedFrameList("APIC")) {
-        const auto* picture = static_cast<const TagLib::ID3v2::AttachedPictureFrame*>(embedded);
-        chapter.image = Bytes(picture->picture());
-        chapter.imageType = Text(picture->mimeType());
-    }
-    return chapter;
 }
 
 } // namespace
@@ -153,35 +132,6 @@ std::string TagTitle(std::span<const std::uint8_t> tag) {
         return {};
     ParsedTag parsed(tag);
     return TitleOf(parsed.Tag().frameList());
-}
-
-ChapterList ReadChapterTag(std::span<const std::uint8_t> tag) {
-    ChapterList list;
-    if (tag.empty())
-        return list;
-    ParsedTag parsed(tag);
-    std::vector<const TagLib::ID3v2::ChapterFrame*> chapters;
-    for (const TagLib::ID3v2::Frame* frame : parsed.Tag().frameList("CHAP"))
-        chapters.push_back(static_cast<const TagLib::ID3v2::ChapterFrame*>(frame));
-    std::ranges::stable_sort(chapters, {},
-                             [](const auto* chapter) { return chapter->startTime(); });
-    for (const TagLib::ID3v2::Frame* frame : parsed.Tag().frameList("CTOC")) {
-        const auto* toc = static_cast<const TagLib::ID3v2::TableOfContentsFrame*>(frame);
-        if (!toc->isTopLevel())
-            continue;
-        list.title = TitleOf(toc->embeddedFrameList());
-        std::vector<const TagLib::ID3v2::ChapterFrame*> ordered;
-        for (const TagLib::ByteVector& id : toc->childElements())
-            for (const auto* chapter : chapters)
-                if (chapter->elementID() == id)
-                    ordered.push_back(chapter);
-        if (ordered.size() == chapters.size())
-            chapters = std::move(ordered);
-        break;
-    }
-    for (const auto* chapter : chapters)
-        list.chapters.push_back(ChapterOf(*chapter));
-    return list;
 }
 
 } // namespace snipora

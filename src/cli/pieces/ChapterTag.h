@@ -21,8 +21,4 @@ std::vector<std::uint8_t> RenderChapterTag(std::span<const std::uint8_t> sourceT
 // The title (TIT2) of an ID3v2 tag; empty when it has none.
 std::string TagTitle(std::span<const std::uint8_t> tag);
 
-// The chapters an ID3v2 tag holds, in the order of its top-level table of contents (in the
-// order of their start times when it has none); the byte offsets as the tag gives them.
-ChapterList ReadChapterTag(std::span<const std::uint8_t> tag);
-
 } // namespace snipora
