@@ -6,14 +6,14 @@
 
 namespace snipora {
 
-std::vector<std::int64_t> FrameOffsetsAt(SourceFile& source,
-                                         const std::vector<std::int64_t>& samples) {
+std::vector<FramePlace> FramePlacesAt(SourceFile& source,
+                                      const std::vector<std::int64_t>& samples) {
     const StreamStart start = FindFirstFrame(source);
     const std::int64_t audioEnd = AudioEnd(source.Size(), FindTrailingTags(source));
-    std::vector<std::int64_t> offsets;
+    std::vector<FramePlace> offsets;
     offsets.reserve(samples.size());
     if (!start.isMp3) {
-        offsets.resize(samples.size(), audioEnd);
+        offsets.resize(samples.size(), {audioEnd, 0, 0});
         return offsets;
     }
     // The timeline begins after the encoder's delay and the decoder's, as a split counts it.
@@ -21,17 +21,19 @@ std::vector<std::int64_t> FrameOffsetsAt(SourceFile& source,
     const std::int64_t lead = gap.DeclaresGap() ? gap.Delay() + DecoderDelay : 0;
     FrameWalker walk(source, start.FirstFrame(), audioEnd);
     std::int64_t frame = 0;
+    std::int32_t samplesPerFrame = 0;
     while (!walk.AtEnd() && offsets.size() < samples.size()) {
         const StreamUnit unit = walk.StepFrame();
         if (unit.length == 0)
             continue;
-        const std::int64_t first = frame++ * unit.frame.samplesPerFrame - lead;
+        samplesPerFrame = unit.frame.samplesPerFrame;
+        const std::int64_t first = frame++ * samplesPerFrame - lead;
         // The first frame begins the first piece, though its first sample lies before it.
         while (offsets.size() < samples.size() &&
                (first >= samples[offsets.size()] || samples[offsets.size()] <= 0))
-            offsets.push_back(unit.start);
+            offsets.push_back({unit.start, first, samplesPerFrame});
     }
-    offsets.resize(samples.size(), audioEnd);
+    offsets.resize(samples.size(), {audioEnd, frame * samplesPerFrame - lead, samplesPerFrame});
     return offsets;
 }
 

@@ -127,6 +127,8 @@ const std::map<std::string_view, Setter>& ValueOptions() {
              c.What = CommandLine::Action::Join;
              c.Output = v;
          }},
+        {"--cue-out", [](CommandLine& c, std::string_view v) { c.CueOut = v; }},
+        {"--chapters-json", [](CommandLine& c, std::string_view v) { c.ChaptersJson = v; }},
         {"--title", [](CommandLine& c, std::string_view v) { c.Tag.Title = v; }},
         {"--artist", [](CommandLine& c, std::string_view v) { c.Tag.Artist = v; }},
         {"--album", [](CommandLine& c, std::string_view v) { c.Tag.Album = v; }},
@@ -266,9 +268,20 @@ void CheckChaptersCombination(const CommandLine& line, bool info, bool silences,
     CheckSplitCombination(line, false, files);
 }
 
-} // namespace
+// --cue-out and --chapters-json write what a split's plan or --silences finds in one file.
+void CheckListsOut(const CommandLine& line) {
+    if (line.CueOut.empty() && line.ChaptersJson.empty())
+        return;
+    const bool splitPlan = line.What == CommandLine::Action::Split && line.Split.DryRun;
+    if (!splitPlan && line.What != CommandLine::Action::Silences)
+        throw UsageError("--cue-out and --chapters-json go with --silences or a split's --dry-run");
+    if (splitPlan && line.Inputs.size() != 1)
+        throw UsageError("--cue-out and --chapters-json list the pieces of one INPUT");
+    if (line.CueOut == "-" || line.ChaptersJson == "-")
+        throw UsageError("--cue-out and --chapters-json write files");
+}
 
-CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
+CommandLine ParseLine(const std::vector<std::string_view>& args) {
     CommandLine line;
     bool info = false;
     bool silences = false;
@@ -348,6 +361,14 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
     line.Input = files[0];
     if (line.What == CommandLine::Action::Cut)
         line.Output = files[1];
+    return line;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
+    CommandLine line = ParseLine(args);
+    CheckListsOut(line);
     return line;
 }
 

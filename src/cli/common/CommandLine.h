@@ -50,6 +50,10 @@ struct CommandLine {
     bool KeepTags = false;
     // --chapters: a split's pieces, or a join's inputs, as chapters of an ID3v2 tag.
     bool Chapters = false;
+    // Where a split's plan, or the pieces at the pauses --silences finds, go as a cue sheet
+    // and as JSON chapters; empty: nowhere.
+    std::string CueOut;
+    std::string ChaptersJson;
 };
 
 extern const char* const UsageText;

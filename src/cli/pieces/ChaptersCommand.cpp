@@ -28,7 +28,7 @@ ChapterList ChaptersOf(const ChosenPieces& chosen, SourceFile& source, std::int6
         samples.push_back(piece.start.ToSample(audio.rate));
         samples.push_back(piece.end ? piece.end->ToSample(audio.rate) : audio.samples);
     }
-    const std::vector<std::int64_t> offsets = FrameOffsetsAt(source, samples);
+    const std::vector<FramePlace> places = FramePlacesAt(source, samples);
     ChapterList list;
     for (std::size_t i = 0; i < chosen.pieces.size(); ++i) {
         Chapter chapter;
@@ -36,8 +36,8 @@ ChapterList ChaptersOf(const ChosenPieces& chosen, SourceFile& source, std::int6
         chapter.title = title.empty() ? "Chapter " + std::to_string(i + 1) : title;
         chapter.startMs = Ms(samples[2 * i], audio.rate);
         chapter.endMs = Ms(samples[2 * i + 1], audio.rate);
-        chapter.startByte = offsets[2 * i] - firstFrame;
-        chapter.endByte = offsets[2 * i + 1] - firstFrame;
+        chapter.startByte = places[2 * i].offset - firstFrame;
+        chapter.endByte = places[2 * i + 1].offset - firstFrame;
         list.chapters.push_back(std::move(chapter));
     }
     return list;

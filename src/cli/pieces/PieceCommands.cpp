@@ -7,6 +7,7 @@
 #include "cli/pieces/ChaptersCommand.h"
 #include "cli/pieces/CueSheet.h"
 #include "cli/pieces/Id3v2Render.h"
+#include "cli/pieces/ListsCommand.h"
 #include "cli/pieces/PiecesAtPauses.h"
 #include "cli/pieces/SilenceReport.h"
 #include "cli/pieces/SplitCommand.h"
@@ -68,10 +69,18 @@ SplitLibraries Libraries() {
 
 int RunAnyCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     switch (line.What) {
-    case CommandLine::Action::Silences:
-        return Silences(line, out, err);
-    case CommandLine::Action::Split:
-        return SplitInputs(line, Libraries(), out, err);
+    case CommandLine::Action::Silences: {
+        const int status = Silences(line, out, err);
+        if (status != ExitOk || (line.CueOut.empty() && line.ChaptersJson.empty()))
+            return status;
+        return WriteListsOut(line, Libraries(), err);
+    }
+    case CommandLine::Action::Split: {
+        const int status = SplitInputs(line, Libraries(), out, err);
+        if (status != ExitOk || (line.CueOut.empty() && line.ChaptersJson.empty()))
+            return status;
+        return WriteListsOut(line, Libraries(), err);
+    }
     case CommandLine::Action::Chapters:
         return WriteChapters(line, Libraries(), out, err);
     case CommandLine::Action::Join:
