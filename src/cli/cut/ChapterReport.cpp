@@ -40,7 +40,7 @@ std::string ChaptersToText(const ChapterList& list) {
 
 std::string WithChaptersJson(const std::string& infoObject, const ChapterList& list) {
     const std::size_t close = infoObject.rfind('}');
-    if (close == std::string::npos)
+    if (close == std::string::npos || list.chapters.empty())
         return infoObject;
     std::string json = infoObject.substr(0, close);
     json += ",\"ChapterListTitle\":" + (list.title.empty() ? "null" : JsonString(list.title)) +

@@ -1,7 +1,10 @@
 #include "cli/cut/Commands.h"
 
+#include "base/Version.h"
 #include "cli/common/ChapterFrames.h"
+#include "cli/common/CommandDocs.h"
 #include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
 #include "cli/common/JoinCommand.h"
 #include "cli/common/LeadingId3v2.h"
 #include "cli/cut/ChapterReport.h"
@@ -31,37 +34,30 @@ int Info(const CommandLine& line, std::ostream& out, std::ostream& err) {
                       : InfoToText(info, gap) + ChaptersToText(chapters));
     if (!info.IsMp3) {
         err << "snipora-cut: " << info.FileName << ": not an MP3 file\n";
-        return ExitFailed;
+        return ExitNothingToDo;
     }
     return ExitOk;
 }
 
 } // namespace
 
-bool NeedsPieces(const CommandLine& line) {
-    return line.What == CommandLine::Action::Silences || line.What == CommandLine::Action::Split ||
-           line.What == CommandLine::Action::Chapters || line.Chapters;
-}
-
 int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     switch (line.What) {
-    case CommandLine::Action::Help:
-        out << UsageText;
+    case Command::Help:
+        out << HelpText();
         return ExitOk;
-    case CommandLine::Action::Info:
+    case Command::Version:
+        out << "snipora-cut " << Version << "\n";
+        return ExitOk;
+    case Command::Info:
         return Info(line, out, err);
-    case CommandLine::Action::Cut:
+    case Command::Cut:
         return CutClip(line, out, err);
-    case CommandLine::Action::Join:
-        if (!line.Chapters)
-            return JoinInputs(line, nullptr, out, err);
-        break;
-    case CommandLine::Action::Split:
-    case CommandLine::Action::Silences:
-    case CommandLine::Action::Chapters:
-        break;
+    case Command::Join:
+        return JoinInputs(line, nullptr, out, err);
+    default:
+        throw std::logic_error("this command is carried out by snipora-cut-pieces");
     }
-    throw std::logic_error("this command is carried out by snipora-cut-pieces");
 }
 
 } // namespace snipora

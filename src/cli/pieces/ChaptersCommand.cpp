@@ -51,11 +51,12 @@ std::string TargetOf(const CommandLine& line, const std::string& input) {
 }
 
 // Returns the exit status for this file.
-int WriteInto(const CommandLine& line, const SplitLibraries& libraries, const std::string& input,
-              std::ostream& out, std::ostream& err) {
-    const std::optional<ChosenPieces> chosen = ChooseSplitPieces(line, libraries, input, err);
-    if (!chosen)
-        return ExitFailed;
+int WriteInto(const CommandLine& line, const std::string& input, std::ostream& out,
+              std::ostream& err) {
+    ChosenPieces found;
+    if (const int status = ChooseSplitPieces(line, input, found, err); status != ExitOk)
+        return status;
+    const ChosenPieces* chosen = &found;
     const std::string target = TargetOf(line, input);
     std::error_code ignored;
     if (target != input && !line.Split.Replace && std::filesystem::exists(target, ignored) &&
@@ -90,13 +91,12 @@ int WriteInto(const CommandLine& line, const SplitLibraries& libraries, const st
 
 } // namespace
 
-int WriteChapters(const CommandLine& line, const SplitLibraries& libraries, std::ostream& out,
-                  std::ostream& err) {
+int WriteChapters(const CommandLine& line, std::ostream& out, std::ostream& err) {
     int status = ExitOk;
     for (const std::string& input : line.Inputs) {
         int written = ExitIoError;
         try {
-            written = WriteInto(line, libraries, input, out, err);
+            written = WriteInto(line, input, out, err);
         } catch (const WriteError& error) {
             err << "snipora-cut: " << error.what() << "; " << input << " left as it was\n";
         } catch (const std::system_error& error) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cli/common/CommandLine.h"
-#include "cli/pieces/SplitLibraries.h"
 
 #include <ostream>
 
@@ -10,7 +9,6 @@ namespace snipora {
 // --chapters WHERE FILE...: the pieces a split of each FILE would write, as chapters of its
 // ID3v2 tag, the audio bytes as they are; in place, or in a copy under --out-dir. Each file is
 // replaced only when complete. Throws UsageError as a split does. Returns the exit status.
-int WriteChapters(const CommandLine& line, const SplitLibraries& libraries, std::ostream& out,
-                  std::ostream& err);
+int WriteChapters(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 } // namespace snipora

@@ -61,11 +61,17 @@ ListedTracks Listing(const std::string& input, const ChosenPieces& chosen) {
 
 } // namespace
 
-int WriteListsOut(const CommandLine& line, const SplitLibraries& libraries, std::ostream& err) {
-    const bool split = line.What == CommandLine::Action::Split;
+int WriteListsOut(const CommandLine& line, std::ostream& err) {
+    const bool split = line.What == Command::Split;
     const std::string input = split ? line.Inputs.front() : line.Input;
-    const std::optional<ChosenPieces> chosen =
-        split ? ChooseSplitPieces(line, libraries, input, err) : PausePieces(line, err);
+    std::optional<ChosenPieces> chosen;
+    if (split) {
+        chosen.emplace();
+        if (const int status = ChooseSplitPieces(line, input, *chosen, err); status != ExitOk)
+            return status;
+    } else {
+        chosen = PausePieces(line, err);
+    }
     if (!chosen)
         return ExitFailed;
     const ListedTracks listing = Listing(input, *chosen);

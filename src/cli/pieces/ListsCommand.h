@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cli/common/CommandLine.h"
-#include "cli/pieces/SplitLibraries.h"
 
 #include <ostream>
 
@@ -11,6 +10,6 @@ namespace snipora {
 // at the pauses of --silences would give, as a cue sheet and as JSON chapters. A cue sheet's
 // CD frames are chosen so that a frame split by it gives the very same pieces. Throws
 // UsageError as a split does. Returns the exit status.
-int WriteListsOut(const CommandLine& line, const SplitLibraries& libraries, std::ostream& err);
+int WriteListsOut(const CommandLine& line, std::ostream& err);
 
 } // namespace snipora

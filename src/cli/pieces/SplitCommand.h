@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cli/common/CommandLine.h"
-#include "cli/pieces/SplitLibraries.h"
 
-#include <optional>
+#include "cli/pieces/PieceList.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,23 +13,17 @@ namespace snipora {
 // Writes the pieces of every input, each input's pieces appearing together or not at all, and
 // a summary per input on out; or lists them (--dry-run). Every input's pieces and names are
 // checked before the first byte is written: a bad time, cue sheet or name throws UsageError.
-// Cue sheets, pauses and ID3v2 tags come from libraries, which the line must not ask for when
-// they are not given. Returns the exit status.
-int SplitInputs(const CommandLine& line, const SplitLibraries& libraries, std::ostream& out,
-                std::ostream& err);
+// Returns the exit status.
+int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err);
 
 // The pieces a split of input would write, before anything is written, and the audio they
-// share out; none when the input cannot be split, which is then said on err. Throws UsageError
-// as SplitInputs does.
+// share out. Throws UsageError as SplitInputs does; returns the exit status, having said why on
+// err when the input cannot be split.
 struct ChosenPieces {
     std::vector<Piece> pieces;
     AudioLength audio;
 };
-std::optional<ChosenPieces> ChooseSplitPieces(const CommandLine& line,
-                                              const SplitLibraries& libraries,
-                                              const std::string& input, std::ostream& err);
-
-// True when a split's options ask for a cue sheet, pauses or ID3v2 tags.
-bool SplitNeedsLibraries(const SplitOptions& options);
+int ChooseSplitPieces(const CommandLine& line, const std::string& input, ChosenPieces& chosen,
+                      std::ostream& err);
 
 } // namespace snipora
