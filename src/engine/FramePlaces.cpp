@@ -6,6 +6,44 @@
 
 namespace snipora {
 
+namespace {
+
+// The walk both questions take: each audio frame with its first sample on the timeline, until
+// visit says it has seen enough.
+template <class Visit> void WalkFrames(SourceFile& source, Visit visit) {
+    const StreamStart start = FindFirstFrame(source);
+    if (!start.isMp3)
+        return;
+    // The timeline begins after the encoder's delay and the decoder's, as a split counts it.
+    const GaplessInfo gap = ReadGaplessInfo(source, start.FirstFrame());
+    const std::int64_t lead = gap.DeclaresGap() ? gap.Delay() + DecoderDelay : 0;
+    FrameWalker walk(source, start.FirstFrame(), AudioEnd(source.Size(), FindTrailingTags(source)));
+    std::int64_t frame = 0;
+    while (!walk.AtEnd()) {
+        const StreamUnit unit = walk.StepFrame();
+        if (unit.length == 0)
+            continue;
+        if (!visit(unit, frame++ * unit.frame.samplesPerFrame - lead))
+            return;
+    }
+}
+
+} // namespace
+
+std::vector<std::optional<std::int64_t>> FirstSamplesAt(SourceFile& source,
+                                                        const std::vector<std::int64_t>& offsets) {
+    std::vector<std::optional<std::int64_t>> samples(offsets.size());
+    std::size_t next = 0;
+    WalkFrames(source, [&](const StreamUnit& unit, std::int64_t first) {
+        while (next < offsets.size() && offsets[next] < unit.start)
+            ++next;
+        while (next < offsets.size() && offsets[next] == unit.start)
+            samples[next++] = first;
+        return next < offsets.size();
+    });
+    return samples;
+}
+
 std::vector<FramePlace> FramePlacesAt(SourceFile& source,
                                       const std::vector<std::int64_t>& samples) {
     const StreamStart start = FindFirstFrame(source);

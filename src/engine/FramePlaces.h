@@ -3,6 +3,7 @@
 #include "engine/SourceFile.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace snipora {
@@ -20,5 +21,10 @@ struct FramePlace {
 // the frame before, up to that frame's own, gives the same piece. One walk of the source.
 // Throws std::system_error when it cannot be read.
 std::vector<FramePlace> FramePlacesAt(SourceFile& source, const std::vector<std::int64_t>& samples);
+
+// The first sample on the gapless timeline of the audio frame that begins at each byte offset
+// (rising), as a split counts it; none where no frame begins there. One walk of the source.
+std::vector<std::optional<std::int64_t>> FirstSamplesAt(SourceFile& source,
+                                                        const std::vector<std::int64_t>& offsets);
 
 } // namespace snipora

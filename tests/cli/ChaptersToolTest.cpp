@@ -198,6 +198,49 @@ TEST_F(ChaptersTool, ACueSheetsTracksBecomeChaptersInACopy) {
     EXPECT_NE(info.out.find(": Schluß\n"), std::string::npos);
 }
 
+// The pieces of a file split by its own chapters are those of its source split by the cue
+// sheet the chapters were written from, tags and all: the chapters describe the whole file
+// and stay out of the pieces' tags.
+TEST_F(ChaptersTool, AFileSplitByItsChaptersGivesTheCueSplitOfItsSource) {
+    const std::string input = dir / "book.mp3";
+    fs::copy_file(Fixture("lame-vbr-stereo-44k.mp3"), input);
+    const std::string sheet =
+        WriteFile(dir / "book.cue", std::string("TITLE \"Buch\"\nFILE \"book.mp3\" MP3\n"
+                                                "  TRACK 01 AUDIO\n    TITLE \"A\"\n"
+                                                "    INDEX 01 00:00:00\n"
+                                                "  TRACK 02 AUDIO\n    TITLE \"B\"\n"
+                                                "    INDEX 01 00:00:67\n"
+                                                "  TRACK 03 AUDIO\n    TITLE \"C\"\n"
+                                                "    INDEX 01 00:02:08\n"));
+    fs::create_directory(dir / "chaptered");
+    ASSERT_EQ(
+        RunTool(dir, {"--chapters", "--cue", sheet, "--out-dir", dir / "chaptered", input}).status,
+        0);
+    for (const char* mode : {"--no-tags", "--xing"}) {
+        SCOPED_TRACE(mode);
+        for (const char* folder : {"by-cue", "by-chapters"}) {
+            fs::remove_all(dir / folder);
+            fs::create_directory(dir / folder);
+        }
+        ASSERT_EQ(RunTool(dir, {"--cue", sheet, mode, "--out-dir", dir / "by-cue", input}).status,
+                  0);
+        const ToolOutcome run = RunTool(dir, {"--split-chapters", mode, "--out-dir",
+                                              dir / "by-chapters", dir / "chaptered/book.mp3"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> byCue = FilesIn(dir / "by-cue");
+        const std::vector<std::string> byChapters = FilesIn(dir / "by-chapters");
+        ASSERT_EQ(byCue.size(), 3u);
+        ASSERT_EQ(byChapters.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(fs::path(byChapters[i]).filename(), fs::path(byCue[i]).filename());
+            EXPECT_TRUE(ReadText(byChapters[i]) == ReadText(byCue[i])) << byCue[i];
+        }
+    }
+    const ToolOutcome none = RunTool(dir, {"--split-chapters", "--dry-run", input});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("no chapters"), std::string::npos) << none.err;
+}
+
 TEST_F(ChaptersTool, PausesBecomeChaptersInPlace) {
     const std::string input = EncodePassages(dir, "talk",
                                              {{Passage::Tone, 1.5},

@@ -60,8 +60,9 @@ void CheckSplitOutputs(const CommandLine& line) {
 void CheckSplit(const CommandLine& line) {
     const SplitOptions& split = line.Split;
     if (split.Ways() != 1)
-        throw UsageError("give only one of --split-at, --split-every, --split-parts, --cue, "
-                         "--cue-beside and --split-silence");
+        throw UsageError(
+            "give only one of --split-at, --split-every, --split-parts, --cue, --split-chapters, "
+            "--cue-beside and --split-silence");
     if (split.PauseSettings() && !split.AtPauses)
         throw UsageError("--pause-position, --pieces, --min-piece and --trim-silence go with "
                          "--split-silence");
@@ -245,6 +246,10 @@ const OptionEntry OptionList[] =
         {"--cue-beside", ValueKind::None, "", SplitOnly, true, Split, Where,
          "the cue sheet beside each INPUT: STEM.cue or INPUT.cue",
          [](CommandLine& line, std::string_view) { line.Split.CueBeside = true; }},
+        {"--split-chapters", ValueKind::None, "", SplitOnly, true, Split, Where,
+         "a piece per chapter of INPUT's own ID3v2 tag (CHAP, CTOC), titled as the\n"
+         "chapter, the table of contents as the album",
+         [](CommandLine& line, std::string_view) { line.Split.ByChapters = true; }},
         {"--split-silence", ValueKind::None, "", SplitOnly, true, Split, Where,
          "a boundary in each pause (--threshold, --min-silence as for --silences);\n"
          "no pause to cut at: exit status 1, nothing written",

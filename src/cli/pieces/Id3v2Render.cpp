@@ -27,9 +27,10 @@ void Replace(TagLib::ID3v2::Tag& tag, const char* id, const std::string& text) {
 }
 
 void Apply(TagLib::ID3v2::Tag& tag, const PieceTags& tags, TrackNumber track) {
-    // The length, the seek tables and the next tag's offset describe the source's whole audio
-    // stream; in a piece they would be false, and players trust them for length and seeking.
-    for (const char* wholeStream : {"TLEN", "MLLT", "ASPI", "SEEK"})
+    // The length, the seek tables, the next tag's offset and the chapters describe the source's
+    // whole audio stream; in a piece they would be false, and players trust them for length,
+    // seeking and chapter marks.
+    for (const char* wholeStream : {"TLEN", "MLLT", "ASPI", "SEEK", "CHAP", "CTOC"})
         tag.removeFrames(wholeStream);
     Replace(tag, "TIT2", tags.title);
     Replace(tag, "TPE1", tags.performer);

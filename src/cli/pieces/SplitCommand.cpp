@@ -1,4 +1,5 @@
 #include "cli/pieces/SplitCommand.h"
+#include "cli/pieces/ChapterPieces.h"
 
 #include "base/ReplacementSet.h"
 #include "cli/common/ExitStatus.h"
@@ -109,6 +110,10 @@ void ChoosePieces(const CommandLine& line, InputSplit& split) {
         silence.thresholdDb = *line.ThresholdDb;
     if (line.MinSilenceMs)
         silence.minMs = *line.MinSilenceMs;
+    if (options.ByChapters) {
+        split.pieces = PiecesOfChapters(split.input, split.audio);
+        return;
+    }
     if (options.AtPauses) {
         split.pieces =
             PiecesAtPauses(split.input, CutPoint{}, std::nullopt, PauseSplitOf(options, silence));
