@@ -30,7 +30,13 @@ CutPoint Instant(std::string_view text) {
     return {ParseTimeArg(text), false};
 }
 
+void CheckFramesOnly(const CommandLine& line) {
+    if (line.FramesOnly && (line.Xing || line.Exact))
+        throw UsageError("--frames-only does not go with --xing or --exact");
+}
+
 void CheckCut(const CommandLine& line) {
+    CheckFramesOnly(line);
     const bool samples = (line.Start && line.Start->samples) || (line.End && line.End->samples);
     if (samples && !line.Exact)
         throw UsageError("a time in samples (441000smp) goes with --exact");
@@ -58,11 +64,11 @@ void CheckSplitOutputs(const CommandLine& line) {
 }
 
 void CheckSplit(const CommandLine& line) {
+    CheckFramesOnly(line);
     const SplitOptions& split = line.Split;
     if (split.Ways() != 1)
-        throw UsageError(
-            "give only one of --split-at, --split-every, --split-parts, --cue, --split-chapters, "
-            "--cue-beside and --split-silence");
+        throw UsageError("give only one of --split-at, --split-every, --split-parts, --cue, "
+                         "--cue-beside, --split-silence and --split-chapters");
     if (split.PauseSettings() && !split.AtPauses)
         throw UsageError("--pause-position, --pieces, --min-piece and --trim-silence go with "
                          "--split-silence");
@@ -136,217 +142,226 @@ constexpr CommandSet Any = Commands({Help, Version, Cut, Info, Silences, Split, 
 constexpr std::string_view General = "Any command";
 constexpr std::string_view Clip = "A single clip";
 constexpr std::string_view Tags =
-    "TAG OPTIONS (any of them gives a clip or piece an ID3v1 tag; texts are stored in the\n"
-    "system's ANSI code page and cut to the field widths without splitting a character)";
+    "TAG OPTIONS (any of them gives a clip or piece an ID3v1 tag, and a clip an ID3v2.4 tag\n"
+    "holding the texts as given; ID3v1 texts are stored in the system's ANSI code page and cut\n"
+    "to the field widths without splitting a character; what they lose is said on stderr)";
 constexpr std::string_view PauseSearch = "--silences, --split-silence and --snap";
 constexpr std::string_view Where = "WHERE a split cuts (exactly one)";
 constexpr std::string_view AtPauses = "With --split-silence";
 constexpr std::string_view SplitSection = "SPLIT OPTIONS";
 constexpr std::string_view Chapters = "Chapters and lists";
 
-const OptionEntry OptionList[] =
-    {
-        {"--help", ValueKind::None, "", Any, true, Help, General,
-         "print this help and exit (also -h)", [](CommandLine&, std::string_view) {}},
-        {"--version", ValueKind::None, "", Any, true, Version, General,
-         "print the version and exit", [](CommandLine&, std::string_view) {}},
-        {"--info", ValueKind::None, "", Commands({Info}), true, Info, General,
-         "print what the analysis finds in FILE", [](CommandLine&, std::string_view) {}},
-        {"--silences", ValueKind::None, "", Commands({Silences}), true, Silences, General,
-         "list the pauses of FILE", [](CommandLine&, std::string_view) {}},
-        {"--json", ValueKind::None, "", Commands({Info, Silences, Split}), false, Cut, General,
-         "print --info, --silences or a split's --dry-run as JSON",
-         [](CommandLine& line, std::string_view) { line.Json = true; }},
+const OptionEntry OptionList[] = {
+    {"--help", ValueKind::None, "", Any, true, Help, General, "print this help and exit (also -h)",
+     [](CommandLine&, std::string_view) {}},
+    {"--version", ValueKind::None, "", Any, true, Version, General, "print the version and exit",
+     [](CommandLine&, std::string_view) {}},
+    {"--info", ValueKind::None, "", Commands({Info}), true, Info, General,
+     "print what the analysis finds in FILE", [](CommandLine&, std::string_view) {}},
+    {"--silences", ValueKind::None, "", Commands({Silences}), true, Silences, General,
+     "list the pauses of FILE", [](CommandLine&, std::string_view) {}},
+    {"--json", ValueKind::None, "", Commands({Info, Silences, Split}), false, Cut, General,
+     "print --info, --silences or a split's --dry-run as JSON",
+     [](CommandLine& line, std::string_view) { line.Json = true; }},
 
-        {"--join", ValueKind::File, "OUTPUT", Commands({Join}), true, Join, General,
-         "join the INPUTs into OUTPUT",
-         [](CommandLine& line, std::string_view value) {
-             if (value.empty())
-                 throw UsageError("the output's name is empty");
-             line.Output = value;
-         }},
+    {"--join", ValueKind::File, "OUTPUT", Commands({Join}), true, Join, General,
+     "join the INPUTs into OUTPUT",
+     [](CommandLine& line, std::string_view value) {
+         if (value.empty())
+             throw UsageError("the output's name is empty");
+         line.Output = value;
+     }},
 
-        {"--start", ValueKind::Instant, "T", Ranged, false, Cut, Clip,
-         "where the clip begins (default 0; a negative time means the beginning)",
-         [](CommandLine& line, std::string_view value) { line.Start = Instant(value); }},
-        {"--end", ValueKind::Instant, "T", Ranged, false, Cut, Clip,
-         "where the clip ends (default: the end of the audio of INPUT)",
-         [](CommandLine& line, std::string_view value) { line.End = Instant(value); }},
-        {"--xing", ValueKind::None, "", ClipOrSplit, false, Cut, Clip,
-         "begin the clip with a fresh information frame (frame count, byte count,\n"
-         "seek table, encoder delay and padding), so players know its length",
-         [](CommandLine& line, std::string_view) { line.Xing = true; }},
-        {"--exact", ValueKind::None, "", ClipOrSplit, false, Cut, Clip,
-         "cut at the very samples of --start and --end, not at frame boundaries\n"
-         "(Layer III; implies --xing): players that honour encoder delay and padding\n"
-         "play exactly that range. T may then be a sample number too (441000smp)",
-         [](CommandLine& line, std::string_view) { line.Exact = true; }},
-        {"--keep-tags", ValueKind::None, "", Commands({Cut}), false, Cut, Clip,
-         "put INPUT's own ID3v2 tag in front of the clip, as it is",
-         [](CommandLine& line, std::string_view) { line.KeepTags = true; }},
+    {"--start", ValueKind::Instant, "T", Ranged, false, Cut, Clip,
+     "where the clip begins (default 0; a negative time means the beginning)",
+     [](CommandLine& line, std::string_view value) { line.Start = Instant(value); }},
+    {"--end", ValueKind::Instant, "T", Ranged, false, Cut, Clip,
+     "where the clip ends (default: the end of the audio of INPUT)",
+     [](CommandLine& line, std::string_view value) { line.End = Instant(value); }},
+    {"--xing", ValueKind::None, "", ClipOrSplit, false, Cut, Clip,
+     "begin the clip with a fresh information frame (frame count, byte count,\n"
+     "seek table, encoder delay and padding), so players know its length",
+     [](CommandLine& line, std::string_view) { line.Xing = true; }},
+    {"--exact", ValueKind::None, "", ClipOrSplit, false, Cut, Clip,
+     "cut at the very samples of --start and --end, not at frame boundaries\n"
+     "(Layer III; implies --xing): players that honour encoder delay and padding\n"
+     "play exactly that range. T may then be a sample number too (441000smp)",
+     [](CommandLine& line, std::string_view) { line.Exact = true; }},
+    {"--frames-only", ValueKind::None, "", ClipOrSplit, false, Cut, Clip,
+     "the bare frames, without the information frame a clip or piece of a VBR\n"
+     "source otherwise gets so that players know its length",
+     [](CommandLine& line, std::string_view) { line.FramesOnly = true; }},
+    {"--keep-tags", ValueKind::None, "", Commands({Cut}), false, Cut, Clip,
+     "put INPUT's own ID3v2 tag in front of the clip, as it is",
+     [](CommandLine& line, std::string_view) { line.KeepTags = true; }},
 
-        {"--title", ValueKind::Text, "S", Tagged, false, Cut, Tags, "title (30 bytes)",
-         [](CommandLine& line, std::string_view value) { line.Tag.Title = value; }},
-        {"--artist", ValueKind::Text, "S", Tagged, false, Cut, Tags,
-         "artist (30 bytes); fills a piece's ID3v2 artist a cue sheet leaves empty",
-         [](CommandLine& line, std::string_view value) { line.Tag.Artist = value; }},
-        {"--album", ValueKind::Text, "S", Tagged, false, Cut, Tags,
-         "album (30 bytes); fills a piece's ID3v2 album a cue sheet leaves empty",
-         [](CommandLine& line, std::string_view value) { line.Tag.Album = value; }},
-        {"--year", ValueKind::Text, "S", Tagged, false, Cut, Tags,
-         "year (4 bytes); fills a piece's ID3v2 date a cue sheet leaves empty",
-         [](CommandLine& line, std::string_view value) { line.Tag.Year = value; }},
-        {"--comment", ValueKind::Text, "S", Tagged, false, Cut, Tags,
-         "comment (30 bytes; 28 with a track)",
-         [](CommandLine& line, std::string_view value) { line.Tag.Comment = value; }},
-        {"--track", ValueKind::Count, "N", Tagged, false, Cut, Tags,
-         "track 1..255; any other number means no track number",
-         [](CommandLine& line, std::string_view value) { line.Tag.Track = ParseTrack(value); }},
-        {"--genre", ValueKind::Text, "G", Tagged, false, Cut, Tags,
-         "a genre number 0..255 or name (\"Rock\"); default 255, no genre",
-         [](CommandLine& line, std::string_view value) { line.Tag.Genre = ParseGenre(value); }},
+    {"--title", ValueKind::Text, "S", Tagged, false, Cut, Tags, "title (30 bytes)",
+     [](CommandLine& line, std::string_view value) { line.Tag.Title = value; }},
+    {"--artist", ValueKind::Text, "S", Tagged, false, Cut, Tags,
+     "artist (30 bytes); fills a piece's ID3v2 artist a cue sheet leaves empty",
+     [](CommandLine& line, std::string_view value) { line.Tag.Artist = value; }},
+    {"--album", ValueKind::Text, "S", Tagged, false, Cut, Tags,
+     "album (30 bytes); fills a piece's ID3v2 album a cue sheet leaves empty",
+     [](CommandLine& line, std::string_view value) { line.Tag.Album = value; }},
+    {"--year", ValueKind::Text, "S", Tagged, false, Cut, Tags,
+     "year (4 bytes); fills a piece's ID3v2 date a cue sheet leaves empty",
+     [](CommandLine& line, std::string_view value) { line.Tag.Year = value; }},
+    {"--comment", ValueKind::Text, "S", Tagged, false, Cut, Tags,
+     "comment (30 bytes; 28 with a track)",
+     [](CommandLine& line, std::string_view value) { line.Tag.Comment = value; }},
+    {"--track", ValueKind::Count, "N", Tagged, false, Cut, Tags,
+     "track 1..255; any other number means no track number",
+     [](CommandLine& line, std::string_view value) { line.Tag.Track = ParseTrack(value); }},
+    {"--genre", ValueKind::Text, "G", Tagged, false, Cut, Tags,
+     "a genre number 0..255 or name (\"Rock\"); default 255, no genre",
+     [](CommandLine& line, std::string_view value) { line.Tag.Genre = ParseGenre(value); }},
 
-        {"--threshold", ValueKind::Number, "DB", Pauses, false, Cut, PauseSearch,
-         "a pause stays below DB relative to full scale (default -48)",
-         [](CommandLine& line, std::string_view value) {
-             line.ThresholdDb = ParseThresholdArg(value);
-         }},
-        {"--min-silence", ValueKind::Time, "T", Pauses, false, Cut, PauseSearch,
-         "and lasts at least T (default 1s)",
-         [](CommandLine& line, std::string_view value) {
-             line.MinSilenceMs = ParseMinSilenceArg(value);
-         }},
+    {"--threshold", ValueKind::Number, "DB", Pauses, false, Cut, PauseSearch,
+     "a pause stays below DB relative to full scale (default -48)",
+     [](CommandLine& line, std::string_view value) {
+         line.ThresholdDb = ParseThresholdArg(value);
+     }},
+    {"--min-silence", ValueKind::Time, "T", Pauses, false, Cut, PauseSearch,
+     "and lasts at least T (default 1s)",
+     [](CommandLine& line, std::string_view value) {
+         line.MinSilenceMs = ParseMinSilenceArg(value);
+     }},
 
-        {"--split-at", ValueKind::TimeList, "T1,T2,...", SplitOnly, true, Split, Where,
-         "a piece boundary at each time, rising",
-         [](CommandLine& line, std::string_view value) {
-             CheckTimeList(value);
-             line.Split.At = value;
-         }},
-        {"--split-every", ValueKind::Time, "T", SplitOnly, true, Split, Where,
-         "pieces of length T; the last one holds the rest",
-         [](CommandLine& line, std::string_view value) {
-             CheckPieceLength(value);
-             line.Split.Every = value;
-         }},
-        {"--split-parts", ValueKind::Count, "N", SplitOnly, true, Split, Where,
-         "N pieces of equal length",
-         [](CommandLine& line, std::string_view value) {
-             CheckPartCount(value);
-             line.Split.Parts = value;
-         }},
-        {"--cue", ValueKind::File, "FILE", SplitOnly, true, Split, Where,
-         "a piece per TRACK of the cue sheet, from its INDEX 01; its texts\n"
-         "(TITLE, PERFORMER, SONGWRITER, REM DATE, REM GENRE) go to the tags",
-         [](CommandLine& line, std::string_view value) {
-             if (value.empty())
-                 throw UsageError("the cue sheet's name is empty");
-             line.Split.Cue = value;
-         }},
-        {"--cue-beside", ValueKind::None, "", SplitOnly, true, Split, Where,
-         "the cue sheet beside each INPUT: STEM.cue or INPUT.cue",
-         [](CommandLine& line, std::string_view) { line.Split.CueBeside = true; }},
-        {"--split-chapters", ValueKind::None, "", SplitOnly, true, Split, Where,
-         "a piece per chapter of INPUT's own ID3v2 tag (CHAP, CTOC), titled as the\n"
-         "chapter, the table of contents as the album",
-         [](CommandLine& line, std::string_view) { line.Split.ByChapters = true; }},
-        {"--split-silence", ValueKind::None, "", SplitOnly, true, Split, Where,
-         "a boundary in each pause (--threshold, --min-silence as for --silences);\n"
-         "no pause to cut at: exit status 1, nothing written",
-         [](CommandLine& line, std::string_view) { line.Split.AtPauses = true; }},
+    {"--split-at", ValueKind::TimeList, "T1,T2,...", SplitOnly, true, Split, Where,
+     "a piece boundary at each time, rising; @FILE reads the times from FILE,\n"
+     "one a line, # starting a comment",
+     [](CommandLine& line, std::string_view value) {
+         CheckTimeList(value);
+         line.Split.At = value;
+     }},
+    {"--split-every", ValueKind::Time, "T", SplitOnly, true, Split, Where,
+     "pieces of length T; the last one holds the rest",
+     [](CommandLine& line, std::string_view value) {
+         CheckPieceLength(value);
+         line.Split.Every = value;
+     }},
+    {"--split-parts", ValueKind::Count, "N", SplitOnly, true, Split, Where,
+     "N pieces of equal length",
+     [](CommandLine& line, std::string_view value) {
+         CheckPartCount(value);
+         line.Split.Parts = value;
+     }},
+    {"--cue", ValueKind::File, "FILE", SplitOnly, true, Split, Where,
+     "a piece per TRACK of the cue sheet, from its INDEX 01; its texts\n"
+     "(TITLE, PERFORMER, SONGWRITER, REM DATE, REM GENRE) go to the tags",
+     [](CommandLine& line, std::string_view value) {
+         if (value.empty())
+             throw UsageError("the cue sheet's name is empty");
+         line.Split.Cue = value;
+     }},
+    {"--cue-beside", ValueKind::None, "", SplitOnly, true, Split, Where,
+     "the cue sheet beside each INPUT: STEM.cue or INPUT.cue",
+     [](CommandLine& line, std::string_view) { line.Split.CueBeside = true; }},
+    {"--split-chapters", ValueKind::None, "", SplitOnly, true, Split, Where,
+     "a piece per chapter of INPUT's own ID3v2 tag (CHAP, CTOC), titled as the\n"
+     "chapter, the table of contents as the album",
+     [](CommandLine& line, std::string_view) { line.Split.ByChapters = true; }},
+    {"--split-silence", ValueKind::None, "", SplitOnly, true, Split, Where,
+     "a boundary in each pause (--threshold, --min-silence as for --silences);\n"
+     "no pause to cut at: exit status 1, nothing written",
+     [](CommandLine& line, std::string_view) { line.Split.AtPauses = true; }},
 
-        {"--pause-position", ValueKind::Number, "P", SplitOnly, false, Cut, AtPauses,
-         "where in each pause, 0 its start to 1 its end (default 0.5)",
-         [](CommandLine& line, std::string_view value) {
-             line.Split.PausePosition = ReadPausePosition(value);
-         }},
-        {"--pieces", ValueKind::Count, "N", SplitOnly, false, Cut, AtPauses,
-         "at most N pieces: the longest pauses are cut first",
-         [](CommandLine& line, std::string_view value) {
-             line.Split.PieceCount = ReadPieceCount(value);
-         }},
-        {"--min-piece", ValueKind::Time, "T", SplitOnly, false, Cut, AtPauses,
-         "no piece shorter than T",
-         [](CommandLine& line, std::string_view value) {
-             line.Split.MinPieceMs = ParseTimeArg(value);
-         }},
-        {"--trim-silence", ValueKind::None, "", SplitOnly, false, Cut, AtPauses,
-         "leave the pauses at the ends of every piece out of it",
-         [](CommandLine& line, std::string_view) { line.Split.TrimSilence = true; }},
+    {"--pause-position", ValueKind::Number, "P", SplitOnly, false, Cut, AtPauses,
+     "where in each pause, 0 its start to 1 its end (default 0.5)",
+     [](CommandLine& line, std::string_view value) {
+         line.Split.PausePosition = ReadPausePosition(value);
+     }},
+    {"--pieces", ValueKind::Count, "N", SplitOnly, false, Cut, AtPauses,
+     "at most N pieces, at the pauses that make them closest to equal length",
+     [](CommandLine& line, std::string_view value) {
+         line.Split.PieceCount = ReadPieceCount(value);
+     }},
+    {"--min-piece", ValueKind::Time, "T", SplitOnly, false, Cut, AtPauses,
+     "no piece shorter than T; then as many pieces as fit",
+     [](CommandLine& line, std::string_view value) {
+         line.Split.MinPieceMs = ParseTimeArg(value);
+     }},
+    {"--trim-silence", ValueKind::None, "", SplitOnly, false, Cut, AtPauses,
+     "leave the pauses at the ends of every piece out of it",
+     [](CommandLine& line, std::string_view) { line.Split.TrimSilence = true; }},
 
-        {"--snap", ValueKind::Time, "T", SplitOnly, false, Cut, SplitSection,
-         "move each boundary of a list, a length, parts or a cue sheet to the cutting\n"
-         "place of the nearest pause no more than T away (--dry-run shows both)",
-         [](CommandLine& line, std::string_view value) {
-             const std::int64_t ms = ParseTimeArg(value);
-             if (ms < 0)
-                 throw UsageError("a distance cannot be negative: \"" + std::string(value) + "\"");
-             line.Split.SnapMs = ms;
-         }},
-        {"--cue-any-file", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
-         "use a cue sheet whose FILE line names another file",
-         [](CommandLine& line, std::string_view) { line.Split.CueAnyFile = true; }},
-        {"--pregap-own-track", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
-         "a track's pregap (INDEX 00) starts its own piece, not ends the last",
-         [](CommandLine& line, std::string_view) { line.Split.PregapOwnTrack = true; }},
-        {"--codepage", ValueKind::Count, "N", SplitOnly, false, Cut, SplitSection,
-         "read a cue sheet that is not UTF-8 in Windows code page N",
-         [](CommandLine& line, std::string_view value) {
-             line.Split.CodePage = ReadCodePage(value);
-         }},
-        {"--out-dir", ValueKind::Folder, "DIR", SplitOnly, false, Cut, SplitSection,
-         "where the pieces go (default: beside each INPUT)",
-         [](CommandLine& line, std::string_view value) {
-             if (value.empty())
-                 throw UsageError("the folder's name is empty");
-             line.Split.OutDir = value;
-         }},
-        {"--name", ValueKind::Template, "TEMPLATE", SplitOnly, false, Cut, SplitSection,
-         "the pieces' names, without \".mp3\": {n} the number (zero-padded),\n"
-         "{title}, {performer}, {album}, {stem} (INPUT's name); default\n"
-         "\"{n} - {title}\" when every piece has a title, else \"{stem} {n}\"",
-         [](CommandLine& line, std::string_view value) {
-             if (value.empty())
-                 throw UsageError("the template is empty");
-             line.Split.Name = value;
-         }},
-        {"--replace", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
-         "replace files that already have a piece's name",
-         [](CommandLine& line, std::string_view) { line.Split.Replace = true; }},
-        {"--no-tags", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
-         "no ID3v2 tag; by default each piece gets INPUT's ID3v2 frames with\n"
-         "the title, artist, album, track n/N, date and genre of the piece",
-         [](CommandLine& line, std::string_view) { line.Split.NoTags = true; }},
-        {"--id3v2.3", ValueKind::None, "", Commands({Split, Join}), false, Cut, SplitSection,
-         "write ID3v2.3 tags instead of ID3v2.4",
-         [](CommandLine& line, std::string_view) { line.Split.Id3v23 = true; }},
-        {"--dry-run", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
-         "list the pieces (--json: as JSON) and write nothing",
-         [](CommandLine& line, std::string_view) { line.Split.DryRun = true; }},
-        {"--chapters", ValueKind::None, "", Commands({Split, Join}), false, Cut, Chapters,
-         "write the pieces of WHERE into each INPUT's ID3v2 tag as chapters (CHAP,\n"
-         "CTOC), the audio as it is: in place, or into copies under --out-dir; with\n"
-         "--join, a chapter per INPUT, titled by its tag or file name",
-         [](CommandLine& line, std::string_view) { line.Chapters = true; }},
-        {"--cue-out", ValueKind::File, "FILE", Commands({Split, Silences}), false, Cut, Chapters,
-         "write a split's --dry-run plan, or the pieces a split at the pauses of\n"
-         "--silences gives, as a cue sheet that --cue splits the same way again",
-         [](CommandLine& line, std::string_view value) {
-             if (value.empty() || value == "-")
-                 throw UsageError("give a file name");
-             line.CueOut = value;
-         }},
-        {"--chapters-json", ValueKind::File, "FILE", Commands({Split, Silences}), false, Cut,
-         Chapters, "the same as Podcasting 2.0 JSON chapters",
-         [](CommandLine& line, std::string_view value) {
-             if (value.empty() || value == "-")
-                 throw UsageError("give a file name");
-             line.ChaptersJson = value;
-         }},
-        {"--force", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
-         "take a length from a plain number as milliseconds even when it makes\n"
-         "pieces under a second or more than 1000 of them",
-         [](CommandLine& line, std::string_view) { line.Split.Force = true; }},
+    {"--snap", ValueKind::Time, "T", SplitOnly, false, Cut, SplitSection,
+     "move each boundary of a list, a length, parts or a cue sheet to the cutting\n"
+     "place of the nearest pause no more than T away (--dry-run shows both)",
+     [](CommandLine& line, std::string_view value) {
+         const std::int64_t ms = ParseTimeArg(value);
+         if (ms < 0)
+             throw UsageError("a distance cannot be negative: \"" + std::string(value) + "\"");
+         line.Split.SnapMs = ms;
+     }},
+    {"--cue-any-file", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
+     "use a cue sheet whose FILE line names another file",
+     [](CommandLine& line, std::string_view) { line.Split.CueAnyFile = true; }},
+    {"--pregap-own-track", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
+     "a track's pregap (INDEX 00) starts its own piece, not ends the last",
+     [](CommandLine& line, std::string_view) { line.Split.PregapOwnTrack = true; }},
+    {"--codepage", ValueKind::Count, "N", SplitOnly, false, Cut, SplitSection,
+     "read a cue sheet that is not UTF-8 in Windows code page N",
+     [](CommandLine& line, std::string_view value) { line.Split.CodePage = ReadCodePage(value); }},
+    {"--out-dir", ValueKind::Folder, "DIR", SplitOnly, false, Cut, SplitSection,
+     "where the pieces go, made when missing (default: beside each INPUT)",
+     [](CommandLine& line, std::string_view value) {
+         if (value.empty())
+             throw UsageError("the folder's name is empty");
+         line.Split.OutDir = value;
+     }},
+    {"--name", ValueKind::Template, "TEMPLATE", SplitOnly, false, Cut, SplitSection,
+     "the pieces' names (\".mp3\" follows unless it ends in it): {n} the number\n"
+     "(zero-padded), {track}, {title}, {performer}, {album}, {date}, {stem}\n"
+     "(INPUT's name), {start}, {end} (H-MM-SS.mmm); a '/' makes a folder inside\n"
+     "--out-dir; default \"{n} - {title}\" when every piece has a title, else\n"
+     "\"{stem} {n}\"",
+     [](CommandLine& line, std::string_view value) {
+         if (value.empty())
+             throw UsageError("the template is empty");
+         line.Split.Name = value;
+     }},
+    {"--safe-names", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
+     "names every common file system takes: : ? * \" < > | \\ and control\n"
+     "characters from the template and its fields become _",
+     [](CommandLine& line, std::string_view) { line.Split.SafeNames = true; }},
+    {"--replace", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
+     "replace files that already have a piece's name",
+     [](CommandLine& line, std::string_view) { line.Split.Replace = true; }},
+    {"--no-tags", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
+     "no ID3v2 tag; by default each piece gets INPUT's ID3v2 frames with\n"
+     "the title, artist, album, track n/N, date and genre of the piece",
+     [](CommandLine& line, std::string_view) { line.Split.NoTags = true; }},
+    {"--id3v2.3", ValueKind::None, "", Commands({Split, Join}), false, Cut, SplitSection,
+     "write ID3v2.3 tags instead of ID3v2.4",
+     [](CommandLine& line, std::string_view) { line.Split.Id3v23 = true; }},
+    {"--dry-run", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
+     "list the pieces (--json: as JSON) and write nothing",
+     [](CommandLine& line, std::string_view) { line.Split.DryRun = true; }},
+    {"--chapters", ValueKind::None, "", Commands({Split, Join}), false, Cut, Chapters,
+     "write the pieces of WHERE into each INPUT's ID3v2 tag as chapters (CHAP,\n"
+     "CTOC), the audio as it is: in place, or into copies under --out-dir; with\n"
+     "--join, a chapter per INPUT, titled by its tag or file name",
+     [](CommandLine& line, std::string_view) { line.Chapters = true; }},
+    {"--cue-out", ValueKind::File, "FILE", Commands({Split, Silences}), false, Cut, Chapters,
+     "write a split's --dry-run plan, or the pieces a split at the pauses of\n"
+     "--silences gives, as a cue sheet that --cue splits the same way again",
+     [](CommandLine& line, std::string_view value) {
+         if (value.empty() || value == "-")
+             throw UsageError("give a file name");
+         line.CueOut = value;
+     }},
+    {"--chapters-json", ValueKind::File, "FILE", Commands({Split, Silences}), false, Cut,
+     Chapters, "the same as Podcasting 2.0 JSON chapters",
+     [](CommandLine& line, std::string_view value) {
+         if (value.empty() || value == "-")
+             throw UsageError("give a file name");
+         line.ChaptersJson = value;
+     }},
+    {"--force", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
+     "take a length from a plain number as milliseconds even when it makes\n"
+     "pieces under a second or more than 1000 of them",
+     [](CommandLine& line, std::string_view) { line.Split.Force = true; }},
 };
 
 } // namespace
