@@ -1,6 +1,6 @@
 // Chapters rendered by TagLib and read back by snipora-cut's own reader, which --info uses.
-#include "cli/common/ChapterFrames.h"
 #include "cli/pieces/ChapterTag.h"
+#include "cli/common/ChapterFrames.h"
 
 #include <gtest/gtest.h>
 
