@@ -100,7 +100,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
         }
     }
     CheckFiles(command, files);
-    if (line.What == Command::Split) {
+    if (line.What == Command::Split || line.What == Command::Join) {
         line.Inputs.assign(files.begin(), files.end());
     } else {
         line.Input = files.empty() ? std::string() : std::string(files[0]);

@@ -48,12 +48,27 @@ void CheckCut(const CommandLine& line) {
     }
 }
 
+// A split that writes chapters instead of pieces, and one whose plan goes to lists.
+void CheckSplitOutputs(const CommandLine& line) {
+    const SplitOptions& split = line.Split;
+    if (line.Chapters && (line.Xing || line.Exact || split.DryRun || split.NoTags || split.Name ||
+                          line.Tag.Title || line.Tag.Comment || line.Tag.Track || line.Tag.Genre))
+        throw UsageError("--chapters takes a way to split, its options, --out-dir, --replace, "
+                         "--id3v2.3 and --artist, --album, --year only");
+    if (!line.CueOut.empty() || !line.ChaptersJson.empty()) {
+        if (!split.DryRun)
+            throw UsageError("--cue-out and --chapters-json write a split's plan: give --dry-run");
+        if (line.Inputs.size() != 1)
+            throw UsageError("--cue-out and --chapters-json list the pieces of one INPUT");
+    }
+}
+
 void CheckSplit(const CommandLine& line) {
     CheckFramesOnly(line);
     const SplitOptions& split = line.Split;
     if (split.Ways() != 1)
         throw UsageError("give only one of --split-at, --split-every, --split-parts, --cue, "
-                         "--cue-beside and --split-silence");
+                         "--cue-beside, --split-silence and --split-chapters");
     if (split.PauseSettings() && !split.AtPauses)
         throw UsageError("--pause-position, --pieces, --min-piece and --trim-silence go with "
                          "--split-silence");
@@ -75,6 +90,12 @@ void CheckSplit(const CommandLine& line) {
     if (split.Cue && line.Inputs.size() > 1)
         throw UsageError("--cue names the sheet of one INPUT; --cue-beside finds one for each");
     RefuseBareShortPieces(split);
+    CheckSplitOutputs(line);
+}
+
+void CheckJoin(const CommandLine& line) {
+    if (line.Output == "-" || std::ranges::find(line.Inputs, "-") != line.Inputs.end())
+        throw UsageError("a join reads and writes files, not standard input or output");
 }
 
 const CommandEntry CommandList[] = {
@@ -102,13 +123,21 @@ const CommandEntry CommandList[] = {
      "pieces appear all together when every one is written, or none of them at all. Bad times,\n"
      "names or cue sheets are refused before anything is written.",
      1, AnyNumber, CheckSplit},
+    {Join, "join", "a join", Program::Cut, "--join OUTPUT [--chapters] [TAG OPTIONS] INPUT...",
+     "--join writes the audio frames of every INPUT, one after the other, into OUTPUT behind one\n"
+     "fresh information frame: frame and byte counts, seek table, the first INPUT's encoder\n"
+     "delay and the last one's padding. OUTPUT gets the first INPUT's ID3v2 tag. INPUTs that do\n"
+     "not play as one stream (sample rate, channel mode, layer or version differ; free format)\n"
+     "are refused, naming the first that differs, and nothing is written.",
+     1, AnyNumber, CheckJoin},
 };
 
 constexpr CommandSet ClipOrSplit = Commands({Cut, Split});
+constexpr CommandSet Tagged = Commands({Cut, Split, Join});
 constexpr CommandSet Ranged = Commands({Cut, Silences});
 constexpr CommandSet Pauses = Commands({Silences, Split});
 constexpr CommandSet SplitOnly = Commands({Split});
-constexpr CommandSet Any = Commands({Help, Version, Cut, Info, Silences, Split});
+constexpr CommandSet Any = Commands({Help, Version, Cut, Info, Silences, Split, Join});
 
 constexpr std::string_view General = "Any command";
 constexpr std::string_view Clip = "A single clip";
@@ -120,6 +149,7 @@ constexpr std::string_view PauseSearch = "--silences, --split-silence and --snap
 constexpr std::string_view Where = "WHERE a split cuts (exactly one)";
 constexpr std::string_view AtPauses = "With --split-silence";
 constexpr std::string_view SplitSection = "SPLIT OPTIONS";
+constexpr std::string_view Chapters = "Chapters and lists";
 
 const OptionEntry OptionList[] = {
     {"--help", ValueKind::None, "", Any, true, Help, General, "print this help and exit (also -h)",
@@ -133,6 +163,14 @@ const OptionEntry OptionList[] = {
     {"--json", ValueKind::None, "", Commands({Info, Silences, Split}), false, Cut, General,
      "print --info, --silences or a split's --dry-run as JSON",
      [](CommandLine& line, std::string_view) { line.Json = true; }},
+
+    {"--join", ValueKind::File, "OUTPUT", Commands({Join}), true, Join, General,
+     "join the INPUTs into OUTPUT",
+     [](CommandLine& line, std::string_view value) {
+         if (value.empty())
+             throw UsageError("the output's name is empty");
+         line.Output = value;
+     }},
 
     {"--start", ValueKind::Instant, "T", Ranged, false, Cut, Clip,
      "where the clip begins (default 0; a negative time means the beginning)",
@@ -157,24 +195,24 @@ const OptionEntry OptionList[] = {
      "put INPUT's own ID3v2 tag in front of the clip, as it is",
      [](CommandLine& line, std::string_view) { line.KeepTags = true; }},
 
-    {"--title", ValueKind::Text, "S", ClipOrSplit, false, Cut, Tags, "title (30 bytes)",
+    {"--title", ValueKind::Text, "S", Tagged, false, Cut, Tags, "title (30 bytes)",
      [](CommandLine& line, std::string_view value) { line.Tag.Title = value; }},
-    {"--artist", ValueKind::Text, "S", ClipOrSplit, false, Cut, Tags,
+    {"--artist", ValueKind::Text, "S", Tagged, false, Cut, Tags,
      "artist (30 bytes); fills a piece's ID3v2 artist a cue sheet leaves empty",
      [](CommandLine& line, std::string_view value) { line.Tag.Artist = value; }},
-    {"--album", ValueKind::Text, "S", ClipOrSplit, false, Cut, Tags,
+    {"--album", ValueKind::Text, "S", Tagged, false, Cut, Tags,
      "album (30 bytes); fills a piece's ID3v2 album a cue sheet leaves empty",
      [](CommandLine& line, std::string_view value) { line.Tag.Album = value; }},
-    {"--year", ValueKind::Text, "S", ClipOrSplit, false, Cut, Tags,
+    {"--year", ValueKind::Text, "S", Tagged, false, Cut, Tags,
      "year (4 bytes); fills a piece's ID3v2 date a cue sheet leaves empty",
      [](CommandLine& line, std::string_view value) { line.Tag.Year = value; }},
-    {"--comment", ValueKind::Text, "S", ClipOrSplit, false, Cut, Tags,
+    {"--comment", ValueKind::Text, "S", Tagged, false, Cut, Tags,
      "comment (30 bytes; 28 with a track)",
      [](CommandLine& line, std::string_view value) { line.Tag.Comment = value; }},
-    {"--track", ValueKind::Count, "N", ClipOrSplit, false, Cut, Tags,
+    {"--track", ValueKind::Count, "N", Tagged, false, Cut, Tags,
      "track 1..255; any other number means no track number",
      [](CommandLine& line, std::string_view value) { line.Tag.Track = ParseTrack(value); }},
-    {"--genre", ValueKind::Text, "G", ClipOrSplit, false, Cut, Tags,
+    {"--genre", ValueKind::Text, "G", Tagged, false, Cut, Tags,
      "a genre number 0..255 or name (\"Rock\"); default 255, no genre",
      [](CommandLine& line, std::string_view value) { line.Tag.Genre = ParseGenre(value); }},
 
@@ -219,6 +257,10 @@ const OptionEntry OptionList[] = {
     {"--cue-beside", ValueKind::None, "", SplitOnly, true, Split, Where,
      "the cue sheet beside each INPUT: STEM.cue or INPUT.cue",
      [](CommandLine& line, std::string_view) { line.Split.CueBeside = true; }},
+    {"--split-chapters", ValueKind::None, "", SplitOnly, true, Split, Where,
+     "a piece per chapter of INPUT's own ID3v2 tag (CHAP, CTOC), titled as the\n"
+     "chapter, the table of contents as the album",
+     [](CommandLine& line, std::string_view) { line.Split.ByChapters = true; }},
     {"--split-silence", ValueKind::None, "", SplitOnly, true, Split, Where,
      "a boundary in each pause (--threshold, --min-silence as for --silences);\n"
      "no pause to cut at: exit status 1, nothing written",
@@ -290,12 +332,32 @@ const OptionEntry OptionList[] = {
      "no ID3v2 tag; by default each piece gets INPUT's ID3v2 frames with\n"
      "the title, artist, album, track n/N, date and genre of the piece",
      [](CommandLine& line, std::string_view) { line.Split.NoTags = true; }},
-    {"--id3v2.3", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
+    {"--id3v2.3", ValueKind::None, "", Commands({Split, Join}), false, Cut, SplitSection,
      "write ID3v2.3 tags instead of ID3v2.4",
      [](CommandLine& line, std::string_view) { line.Split.Id3v23 = true; }},
     {"--dry-run", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
      "list the pieces (--json: as JSON) and write nothing",
      [](CommandLine& line, std::string_view) { line.Split.DryRun = true; }},
+    {"--chapters", ValueKind::None, "", Commands({Split, Join}), false, Cut, Chapters,
+     "write the pieces of WHERE into each INPUT's ID3v2 tag as chapters (CHAP,\n"
+     "CTOC), the audio as it is: in place, or into copies under --out-dir; with\n"
+     "--join, a chapter per INPUT, titled by its tag or file name",
+     [](CommandLine& line, std::string_view) { line.Chapters = true; }},
+    {"--cue-out", ValueKind::File, "FILE", Commands({Split, Silences}), false, Cut, Chapters,
+     "write a split's --dry-run plan, or the pieces a split at the pauses of\n"
+     "--silences gives, as a cue sheet that --cue splits the same way again",
+     [](CommandLine& line, std::string_view value) {
+         if (value.empty() || value == "-")
+             throw UsageError("give a file name");
+         line.CueOut = value;
+     }},
+    {"--chapters-json", ValueKind::File, "FILE", Commands({Split, Silences}), false, Cut,
+     Chapters, "the same as Podcasting 2.0 JSON chapters",
+     [](CommandLine& line, std::string_view value) {
+         if (value.empty() || value == "-")
+             throw UsageError("give a file name");
+         line.ChaptersJson = value;
+     }},
     {"--force", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
      "take a length from a plain number as milliseconds even when it makes\n"
      "pieces under a second or more than 1000 of them",

@@ -1,7 +1,12 @@
 #include "cli/pieces/PieceCommands.h"
 
 #include "cli/common/CommandTable.h"
+#include "cli/common/ExitStatus.h"
 #include "cli/common/Failure.h"
+#include "cli/common/JoinCommand.h"
+#include "cli/pieces/ChapterTag.h"
+#include "cli/pieces/ChaptersCommand.h"
+#include "cli/pieces/ListsCommand.h"
 #include "cli/pieces/SilenceReport.h"
 #include "cli/pieces/SplitCommand.h"
 
@@ -20,14 +25,37 @@ int Silences(const CommandLine& line, std::ostream& out, std::ostream& err) {
     return ReportSilences(query, out, err);
 }
 
+// TagLib renders the chapters of a join, in the tag version asked for.
+int JoinWithChapters(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    const Id3v2Version version = line.Split.Id3v23 ? Id3v2Version::V3 : Id3v2Version::V4;
+    const ChapterTagging tagging{
+        [version](std::span<const std::uint8_t> tag, const ChapterList& list) {
+            return RenderChapterTag(tag, list, version);
+        },
+        TagTitle};
+    return JoinInputs(line, &tagging, out, err);
+}
+
+bool ListsAsked(const CommandLine& line) {
+    return !line.CueOut.empty() || !line.ChaptersJson.empty();
+}
+
 } // namespace
 
 int RunPieceCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     switch (line.What) {
-    case Command::Silences:
-        return Silences(line, out, err);
-    case Command::Split:
-        return SplitInputs(line, out, err);
+    case Command::Silences: {
+        const int status = Silences(line, out, err);
+        return status != ExitOk || !ListsAsked(line) ? status : WriteListsOut(line, err);
+    }
+    case Command::Split: {
+        if (line.Chapters)
+            return WriteChapters(line, out, err);
+        const int status = SplitInputs(line, out, err);
+        return status != ExitOk || !ListsAsked(line) ? status : WriteListsOut(line, err);
+    }
+    case Command::Join:
+        return JoinWithChapters(line, out, err);
     default:
         return ReportUsage(err, "snipora-cut-pieces does not run " +
                                     std::string(EntryOf(line.What).name) + "; snipora-cut does");

@@ -1,4 +1,5 @@
 #include "cli/pieces/SplitCommand.h"
+#include "cli/pieces/ChapterPieces.h"
 
 #include "cli/common/ClipTag.h"
 #include "cli/common/ExitStatus.h"
@@ -103,6 +104,10 @@ void ChoosePieces(const CommandLine& line, InputSplit& split) {
         silence.thresholdDb = *line.ThresholdDb;
     if (line.MinSilenceMs)
         silence.minMs = *line.MinSilenceMs;
+    if (options.ByChapters) {
+        split.pieces = PiecesOfChapters(split.input, split.audio);
+        return;
+    }
     // Only a search of pauses reads the file here, and it reads it whole.
     std::optional<ProgressLine> progress;
     if (options.AtPauses || options.SnapMs) {
@@ -360,6 +365,40 @@ ListedSplit Listed(const CommandLine& line, const InputSplit& split) {
 }
 
 } // namespace
+
+int ChooseSplitPieces(const CommandLine& line, const std::string& input, ChosenPieces& chosen,
+                      std::ostream& err) {
+    InputSplit split;
+    split.input = input;
+    split.label = ProgressLabel(input, 1, 1);
+    try {
+        split.source = std::make_unique<SourceFile>(split.input);
+    } catch (const std::system_error& error) {
+        return ReportInputFailure(err, split.input, error);
+    }
+    const GaplessLength length = MeasureGapless(*split.source);
+    if (!length.isMp3) {
+        ReportFailure(err, split.input, "not an MP3 file");
+        return ExitNothingToDo;
+    }
+    split.audio = {length.samples, length.rate};
+    try {
+        ChoosePieces(line, split);
+    } catch (const UsageError& error) {
+        if (error.NamesFile())
+            throw;
+        throw UsageError(split.input, error.what());
+    } catch (const NoPauseToSplitAt& error) {
+        ReportFailure(err, split.input, std::string(error.what()) + "; nothing written");
+        return ExitNothingToDo;
+    } catch (const SilenceSearchRefused& error) {
+        throw UsageError(split.input, error.what());
+    }
+    for (Piece& piece : split.pieces)
+        FillFromOptions(line.Tag, piece.tags);
+    chosen = {std::move(split.pieces), split.audio};
+    return ExitOk;
+}
 
 int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
     std::vector<InputSplit> splits(line.Inputs.size());

@@ -2,7 +2,11 @@
 
 #include "cli/common/CommandLine.h"
 
+#include "cli/pieces/PieceList.h"
+
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace snipora {
 
@@ -11,5 +15,15 @@ namespace snipora {
 // checked before the first byte is written: a bad time, cue sheet or name throws UsageError.
 // Returns the exit status.
 int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err);
+
+// The pieces a split of input would write, before anything is written, and the audio they
+// share out. Throws UsageError as SplitInputs does; returns the exit status, having said why on
+// err when the input cannot be split.
+struct ChosenPieces {
+    std::vector<Piece> pieces;
+    AudioLength audio;
+};
+int ChooseSplitPieces(const CommandLine& line, const std::string& input, ChosenPieces& chosen,
+                      std::ostream& err);
 
 } // namespace snipora
