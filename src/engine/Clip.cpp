@@ -52,6 +52,17 @@ private:
 
 // Everything the source refuses is known before the output is touched: the range, a stream the
 // chooser cannot walk to its first frame, a range without audio.
+ClipResult Make(SourceFile& source, const ClipRequest& request);
+
+// A clip of whole frames begun without an information frame that meets frames of another
+// bitrate is written again with one, as the InfoFrame mode writes it.
+ClipResult MakeAgainWithInfoFrame(SourceFile& source, const ClipRequest& request) {
+    ClipRequest withInfoFrame = request;
+    withInfoFrame.mode = ClipMode::InfoFrame;
+    withInfoFrame.infoFrameWhenVbr = false;
+    return Make(source, withInfoFrame);
+}
+
 ClipResult Make(SourceFile& source, const ClipRequest& request) {
     const StreamLayout layout = DescribeStream(source);
     if (!layout.IsMp3())
@@ -76,6 +87,8 @@ ClipResult Make(SourceFile& source, const ClipRequest& request) {
             return result;
         result.figures = WriteClip(source, *chooser, first, {request.leadingTag, request.id3v1},
                                    layout.gapless, destination.Stream());
+        if (chooser->NeedsInfoFrame())
+            return MakeAgainWithInfoFrame(source, request);
         if (!destination.Finish(result.failure))
             return {result.failure, {}};
     } catch (const CutRefused& refused) {

@@ -48,24 +48,27 @@ public:
                                  std::to_string(static_cast<std::int64_t>(total)) + " ms)");
     }
 
-    std::optional<ChosenFrame> Next() override { return Within(walk, copied); }
-
-    // Whether frames whose bitrates differ are chosen is known only at the clip's end, and the
-    // information frame goes first: a look ahead over the range tells.
-    ClipHead Head(const ChosenFrame& first) override {
-        if (infoFrame || !infoFrameWhenVbr)
-            return {infoFrame, {}};
-        FrameWalker ahead = walk;
-        double aheadCopied = copied;
-        bool sameBitrate = true;
-        while (const std::optional<ChosenFrame> frame = Within(ahead, aheadCopied))
-            sameBitrate = sameBitrate && frame->header.bitrate == first.header.bitrate;
-        infoFrame = !sameBitrate;
-        return {infoFrame, {}};
+    // Whether frames whose bitrates differ are chosen is known only when one is met, and the
+    // information frame goes first: the clip is begun without one and given up at the first frame
+    // whose bitrate differs, for the job to write it again with one. A source of one bitrate is
+    // read once.
+    std::optional<ChosenFrame> Next() override {
+        std::optional<ChosenFrame> frame = Within(walk, copied);
+        if (frame && firstBitrate == 0)
+            firstBitrate = frame->header.bitrate;
+        else if (frame && !infoFrame && infoFrameWhenVbr && frame->header.bitrate != firstBitrate) {
+            needsInfoFrame = true;
+            return std::nullopt;
+        }
+        return frame;
     }
 
+    ClipHead Head(const ChosenFrame&) override { return {infoFrame, {}}; }
+
+    bool NeedsInfoFrame() const override { return needsInfoFrame; }
+
     void Finish(ClipTally& clip) override {
-        if (!clip.infoFrame)
+        if (!clip.infoFrame || needsInfoFrame)
             return;
         bool toLastFrame = true;
         while (toLastFrame && !walk.AtEnd())
@@ -90,6 +93,8 @@ private:
     bool fromFirstFrame = true;
     bool infoFrame;
     bool infoFrameWhenVbr;
+    std::int32_t firstBitrate = 0;
+    bool needsInfoFrame = false;
 };
 
 // The exact planner's frames, and the declared gap of the clip they make.

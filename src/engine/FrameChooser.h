@@ -44,6 +44,9 @@ public:
     // Asked once the last frame is written: sets what the clip's information frame declares
     // (delay, padding, samples) and the figures only the rule knows.
     virtual void Finish(ClipTally& clip) = 0;
+    // True when the chooser stopped early because the clip it began without an information frame
+    // turned out to need one: the job writes it again, with one.
+    virtual bool NeedsInfoFrame() const { return false; }
 };
 
 } // namespace snipora

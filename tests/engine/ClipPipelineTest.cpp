@@ -72,14 +72,23 @@ TEST(ClipChooser, ReadsOnlyAsFarAsTheRangeNeeds) {
 }
 
 // The writer takes the frames from the blocks the chooser read to find them, so a clip of
-// nearly the whole source reads it once.
+// nearly the whole source reads it once; a clip that gets an information frame only if its
+// bitrates differ too, when they do not.
 TEST(FrameWriter, ReadsTheRangeOnce) {
     TempFolder dir;
     const std::string source = WriteFile(dir / "long.mp3", Frames(Mpeg1At44k, LongFrames));
     const auto size = static_cast<std::int64_t>(std::filesystem::file_size(source));
-    for (const ClipMode mode : {ClipMode::Frames, ClipMode::InfoFrame, ClipMode::Exact}) {
-        SCOPED_TRACE(static_cast<int>(mode));
-        ClipRequest request = FirstMinute(source, mode, false);
+    const struct {
+        ClipMode mode;
+        bool infoFrameWhenVbr;
+    } cases[] = {{ClipMode::Frames, false},
+                 {ClipMode::Frames, true},
+                 {ClipMode::InfoFrame, false},
+                 {ClipMode::Exact, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        ClipRequest request = FirstMinute(source, c.mode, false);
+        request.infoFrameWhenVbr = c.infoFrameWhenVbr;
         request.end = CutPoint{19 * 60000, false};
         SourceFile file(source);
         EXPECT_NEAR(WriteThroughScratch(file, request).ms, 19 * 60000, 30);
