@@ -22,16 +22,20 @@ double RampPower(double from, double to) {
 
 } // namespace
 
-int FadeSteps(const FadeSpan& fade, double totalMs, double startMs, double lengthMs) {
+double FadeCurveDb(const FadeSpan& fade, double totalMs, double startMs, double lengthMs) {
     if (lengthMs <= 0.0)
-        return 0;
+        return 0.0;
     double power = 1.0;
     if (fade.inMs > 0.0)
         power *= RampPower(startMs / fade.inMs, (startMs + lengthMs) / fade.inMs);
     if (fade.outMs > 0.0)
         power *= RampPower((totalMs - startMs - lengthMs) / fade.outMs,
                            (totalMs - startMs) / fade.outMs);
-    const double db = power > 0.0 ? 10.0 * std::log10(power) : -HUGE_VAL;
+    return power > 0.0 ? 10.0 * std::log10(power) : -HUGE_VAL;
+}
+
+int FadeSteps(const FadeSpan& fade, double totalMs, double startMs, double lengthMs) {
+    const double db = FadeCurveDb(fade, totalMs, startMs, lengthMs);
     if (db < MutedBelowDb)
         return -LargestGlobalGain;
     const double step = 20.0 * std::log10(std::pow(2.0, 0.25));

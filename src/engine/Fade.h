@@ -17,6 +17,8 @@ struct FadeSpan {
 
 constexpr double MutedBelowDb = -60.0;
 
+// The curve's mean power over a stretch, in dB: what a granule there should sound like.
+double FadeCurveDb(const FadeSpan& fade, double totalMs, double startMs, double lengthMs);
 // The change of a granule from startMs to startMs + lengthMs in audio totalMs long.
 int FadeSteps(const FadeSpan& fade, double totalMs, double startMs, double lengthMs);
 

@@ -1,5 +1,6 @@
 #include "engine/GainChange.h"
 #include "engine/ApeTag.h"
+#include "engine/Fade.h"
 #include "engine/FrameWalker.h"
 #include "engine/GainUndo.h"
 #include "engine/GlobalGain.h"
@@ -260,4 +261,64 @@ TEST(GainChange, TheOlderToolAndThisOneUndoEachOther) {
         EXPECT_TRUE(DecodeFloat(theirs).samples == source);
         EXPECT_EQ(std::filesystem::file_size(theirs), std::filesystem::file_size(Fixture(name)));
     }
+}
+
+namespace {
+
+double PowerDb(const std::vector<float>& samples, std::size_t from, std::size_t count) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < from + count; ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
+    return 10 * std::log10(sum / static_cast<double>(count) + 1e-30);
+}
+
+} // namespace
+
+TEST(Fade, FramesOutsideStayAndTheLevelInsideFollowsTheCurve) {
+    constexpr double InMs = 1000.0;
+    constexpr double OutMs = 1500.0;
+    const std::string name = Fixture("lame-cbr-stereo-44k.mp3");
+    TempFolder dir;
+    const std::string faded = dir / "faded.mp3";
+    const GainEditResult result = ApplyFade(name, faded, {InMs, OutMs});
+    ASSERT_FALSE(result.failure) << result.failure.Text();
+
+    const std::vector<WalkedFrame> source = AudioFrames(name);
+    const std::vector<WalkedFrame> changed = AudioFrames(faded);
+    ASSERT_EQ(changed.size(), source.size());
+    double totalMs = 0.0;
+    for (const WalkedFrame& frame : source)
+        totalMs += frame.info.duration;
+    double startMs = 0.0;
+    int untouched = 0;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const double endMs = startMs + source[i].info.duration;
+        EXPECT_EQ(BitsChangedElsewhere(source[i], changed[i]), std::vector<int>{}) << i;
+        if (startMs >= InMs && endMs <= totalMs - OutMs) {
+            EXPECT_EQ(changed[i].bytes, source[i].bytes) << "frame " << i;
+            ++untouched;
+        }
+        startMs = endMs;
+    }
+    EXPECT_GT(untouched, 0);
+
+    // The decoder's output granule k overlaps the coded granules k - 1 and k, so it is held to
+    // the curve over that span. Where the curve lies below -24 dB it falls by more than a step
+    // per granule, and whole steps of the neighbours' overlap leave up to 1.7 dB.
+    const FloatSound before = DecodeFloat(name);
+    const FloatSound after = DecodeFloat(faded);
+    ASSERT_EQ(after.samples.size(), before.samples.size());
+    const auto granule = static_cast<std::size_t>(576 * before.channels);
+    const double granuleMs = 576 * 1000.0 / static_cast<double>(before.rate);
+    double worst = 0.0;
+    for (std::size_t k = 1; (k + 1) * granule <= before.samples.size(); ++k) {
+        const double spanStart = (static_cast<double>(k) - 1.0) * granuleMs;
+        const double curve = FadeCurveDb({InMs, OutMs}, totalMs, spanStart, 2 * granuleMs);
+        const double sourceDb = PowerDb(before.samples, k * granule, granule);
+        if (curve < -24.0 || sourceDb < -60.0)
+            continue;
+        worst = std::max(worst,
+                         std::abs(PowerDb(after.samples, k * granule, granule) - sourceDb - curve));
+    }
+    EXPECT_LE(worst, 1.6);
 }
