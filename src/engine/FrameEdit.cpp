@@ -81,6 +81,19 @@ private:
     GainEditResult& result;
 };
 
+std::vector<std::uint8_t> ReadBytes(SourceFile& source, std::int64_t from, std::int64_t count) {
+    std::vector<std::uint8_t> bytes;
+    while (static_cast<std::int64_t>(bytes.size()) < count) {
+        const auto span = source.BytesFrom(from + static_cast<std::int64_t>(bytes.size()));
+        if (span.empty())
+            break;
+        const auto n =
+            std::min<std::size_t>(span.size(), static_cast<std::size_t>(count) - bytes.size());
+        bytes.insert(bytes.end(), span.begin(), span.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    return bytes;
+}
+
 } // namespace
 
 std::optional<ApeTag> ReadTrailingApeTag(SourceFile& source) {
@@ -111,6 +124,15 @@ GainEditResult EditFrameGains(const std::string& sourceName, const std::string& 
         OutputStream& out = file->Output();
         const int fd = source.Descriptor();
         std::int64_t copied = 0;
+        if (edit.rewriteLeadingTag) {
+            const std::vector<std::uint8_t> tag = ReadBytes(source, 0, start.id3v2Size);
+            if (const auto rewritten = edit.rewriteLeadingTag(tag)) {
+                out.Write(rewritten->data(), rewritten->size());
+                copied = start.id3v2Size;
+            } else {
+                result.leadingTagKept = true;
+            }
+        }
         FrameWalker walk(source, start.FirstFrame(), audioEnd);
         FrameGains gains(edit, result);
         std::array<std::uint8_t, LongestFrame> frame;

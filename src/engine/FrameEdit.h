@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace snipora {
 
@@ -30,6 +33,8 @@ struct GainEditResult {
     int highestBefore = 0;
     int lowest = 255;
     int highest = 0;
+    // The leading ID3v2 tag was to be rewritten but is of a kind that is not, and stays as it was.
+    bool leadingTagKept = false;
 };
 
 struct GainEdit {
@@ -38,6 +43,10 @@ struct GainEdit {
     // Called once the frames are edited, with the APE tag at the file's end (empty when it has
     // none), to set what the change leaves in it; a tag left without items is not written.
     std::function<void(ApeTag&, const GainEditResult&)> updateTag;
+    // Given the leading ID3v2 tag (empty when there is none), the tag to write in its place,
+    // or nothing to keep it.
+    std::function<std::optional<std::vector<std::uint8_t>>(std::span<const std::uint8_t>)>
+        rewriteLeadingTag;
 };
 
 // The APE tag at the end of a file, before any ID3v1 tag; empty when there is none.

@@ -25,7 +25,11 @@ GainEditResult OpenFailure(const std::system_error& error) {
 
 } // namespace
 
-GainEditResult ApplyGainSteps(const std::string& source, const std::string& output, int steps) {
+const std::vector<std::string> ReplayGainNames = {"REPLAYGAIN_TRACK_GAIN", "REPLAYGAIN_TRACK_PEAK",
+                                                  "REPLAYGAIN_ALBUM_GAIN", "REPLAYGAIN_ALBUM_PEAK"};
+
+GainEditResult ApplyGainSteps(const std::string& source, const std::string& output, int steps,
+                              const std::vector<UserText>& replayGain) {
     std::optional<GainUndo> before;
     try {
         before = RecordedUndo(source);
@@ -41,6 +45,10 @@ GainEditResult ApplyGainSteps(const std::string& source, const std::string& outp
         tag.Set(GainUndoKey, FormatGainUndo(undo));
         tag.Set(GainMinMaxKey, FormatGainMinMax(result.lowest, result.highest));
     };
+    if (!replayGain.empty())
+        edit.rewriteLeadingTag = [&](std::span<const std::uint8_t> tag) {
+            return SetUserTexts(tag, replayGain, ReplayGainNames);
+        };
     return EditFrameGains(source, output, edit);
 }
 
@@ -65,6 +73,9 @@ GainEditResult UndoGainChange(const std::string& source, const std::string& outp
         tag.Remove(GainUndoKey);
         tag.Remove(GainMinMaxKey);
         tag.Remove(AlbumMinMaxKey);
+    };
+    edit.rewriteLeadingTag = [](std::span<const std::uint8_t> tag) {
+        return SetUserTexts(tag, {}, ReplayGainNames);
     };
     return EditFrameGains(source, output, edit);
 }

@@ -160,3 +160,27 @@ TEST(GainJobs, AnAlbumGetsOneGainForAllItsFiles) {
     EXPECT_FALSE(UndoRecorded(job.files[0]).empty());
     EXPECT_EQ(UndoRecorded(job.files[0]), UndoRecorded(job.files[1]));
 }
+
+TEST(GainJobs, NormalizingWritesReplayGainTagsThatUndoTakesAway) {
+    TempFolder dir;
+    GainJob job;
+    job.kind = GainJob::Kind::Normalize;
+    job.album = true;
+    job.files = {Copy(dir, "lame-cbr-stereo-44k.mp3", "tagged.mp3"),
+                 Copy(dir, "lame-cbr-mono-44k.mp3", "untagged.mp3")};
+    ASSERT_EQ(RunJob(job).status, ExitOk);
+    for (const std::string& file : job.files) {
+        const std::string bytes = ReadText(file);
+        ASSERT_EQ(bytes.rfind("ID3", 0), 0u) << file;
+        for (const char* name : {"REPLAYGAIN_TRACK_GAIN", "REPLAYGAIN_TRACK_PEAK",
+                                 "REPLAYGAIN_ALBUM_GAIN", "REPLAYGAIN_ALBUM_PEAK"})
+            EXPECT_NE(bytes.find(std::string(name) + '\0'), std::string::npos) << file << name;
+    }
+    GainJob undo;
+    undo.kind = GainJob::Kind::Undo;
+    undo.files = job.files;
+    ASSERT_EQ(RunJob(undo).status, ExitOk);
+    // The tagged file keeps its other frames, the other has no tag left.
+    EXPECT_EQ(ReadText(job.files[1]), ReadText(Fixture("lame-cbr-mono-44k.mp3")));
+    EXPECT_EQ(ReadText(job.files[0]).find("REPLAYGAIN"), std::string::npos);
+}

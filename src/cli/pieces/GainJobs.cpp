@@ -19,6 +19,8 @@ namespace {
 
 // One step of global_gain is a factor of 2^(1/4), a little more than 1.5 dB.
 const double StepDb = 20.0 * std::log10(std::pow(2.0, 0.25));
+// The loudness ReplayGain 2 brings every file to.
+constexpr double ReplayGainReferenceLufs = -18.0;
 
 std::string Number(double value, const char* format, const char* none) {
     if (!std::isfinite(value))
@@ -179,11 +181,26 @@ int NormalizingSteps(const GainJob& job, const LoudnessFigures& figures, std::st
     return steps;
 }
 
+// ReplayGain 2 figures of the sound as the gain leaves it: the gain that would bring it to the
+// reference loudness, and its peak.
+void AddReplayGain(std::vector<UserText>& tags, const char* kind, const LoudnessFigures& figures,
+                   int steps) {
+    if (!std::isfinite(figures.integrated))
+        return;
+    const std::string prefix = std::string("REPLAYGAIN_") + kind;
+    tags.push_back(
+        {prefix + "_GAIN",
+         Number(ReplayGainReferenceLufs - figures.integrated - steps * StepDb, "%+.2f dB", "")});
+    tags.push_back(
+        {prefix + "_PEAK", Number(figures.truePeak * std::pow(2.0, steps / 4.0), "%.6f", "")});
+}
+
 int Normalize(const GainJob& job, std::ostream& out, std::ostream& err) {
     bool failed = false;
     const auto measures = MeasureAll(job, err, failed);
     std::string albumNote;
-    const int albumSteps = job.album ? NormalizingSteps(job, AlbumFigures(measures), albumNote) : 0;
+    const LoudnessFigures album = AlbumFigures(measures);
+    const int albumSteps = job.album ? NormalizingSteps(job, album, albumNote) : 0;
     if (job.album)
         out << "album: " << albumNote << "\n";
     for (std::size_t i = 0; i < job.files.size(); ++i) {
@@ -195,12 +212,15 @@ int Normalize(const GainJob& job, std::ostream& out, std::ostream& err) {
         if (job.album)
             note = "album gain " + StepsText(steps);
         const std::string& file = job.files[i];
-        if (steps == 0 && job.outDir.empty()) {
-            out << file << ": " << note << "\n";
-            continue;
-        }
-        failed |=
-            !Written(file, ApplyGainSteps(file, OutputName(job, file), steps), note, out, err);
+        std::vector<UserText> replayGain;
+        AddReplayGain(replayGain, "TRACK", measures[i]->Figures(), steps);
+        if (job.album)
+            AddReplayGain(replayGain, "ALBUM", album, steps);
+        const GainEditResult result =
+            ApplyGainSteps(file, OutputName(job, file), steps, replayGain);
+        if (result.leadingTagKept)
+            note += "; ReplayGain tags not written: its ID3v2 tag is of a kind not rewritten";
+        failed |= !Written(file, result, note, out, err);
     }
     return failed ? ExitFailed : ExitOk;
 }
