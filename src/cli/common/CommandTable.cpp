@@ -7,7 +7,9 @@
 #include "cli/common/UsageError.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 // To add an option: one entry in Options below, whose handler reads the value into a field of
 // CommandLine (or SplitOptions), and the checks of its commands for combinations the entry
@@ -95,13 +97,57 @@ const CommandEntry CommandList[] = {
      "pieces appear all together when every one is written, or none of them at all. Bad times,\n"
      "names or cue sheets are refused before anything is written.",
      1, AnyNumber, CheckSplit},
+    {Loudness, "loudness", "--loudness", Program::Pieces, "--loudness [--json] FILE...",
+     "--loudness measures each FILE after EBU R128 (integrated loudness, loudness range, true\n"
+     "peak) in one decoding pass, and all of them together as an album when there are several.",
+     1, AnyNumber, nullptr},
+    {Gain, "gain", "--gain", Program::Pieces, "--gain DB [--out-dir DIR] FILE...",
+     "--gain makes each FILE louder (or softer) by DB, rounded to whole steps of 1.5 dB, by\n"
+     "changing the gain of its frames without decoding them; the change is recorded in an APE\n"
+     "tag so that --undo-gain can take it back. Each FILE is changed in place, or copied to DIR.",
+     1, AnyNumber, nullptr},
+    {Normalize, "normalize", "--normalize", Program::Pieces,
+     "--normalize[=LUFS] [--album] [--allow-clipping] [--out-dir DIR] FILE...",
+     "--normalize brings each FILE (with --album: all of them by one gain) to LUFS (default -18)\n"
+     "in whole gain steps, never so far that the true peak would clip, and writes ReplayGain 2\n"
+     "tags for what is left.",
+     1, AnyNumber, nullptr},
+    {UndoGain, "undo-gain", "--undo-gain", Program::Pieces, "--undo-gain [--out-dir DIR] FILE...",
+     "--undo-gain takes back every gain change a FILE records, giving back its frames byte for\n"
+     "byte.",
+     1, AnyNumber, nullptr},
+    {Fade, "fade", "a fade", Program::Pieces, "--fade-in T | --fade-out T [--out-dir DIR] FILE...",
+     "--fade-in and --fade-out fade each FILE in over its first T and out over its last T by\n"
+     "lowering the gain of its frames granule by granule; frames outside the fades stay byte for\n"
+     "byte.",
+     1, AnyNumber, nullptr},
 };
 
 constexpr CommandSet ClipOrSplit = Commands({Cut, Split});
 constexpr CommandSet Ranged = Commands({Cut, Silences});
 constexpr CommandSet Pauses = Commands({Silences, Split});
 constexpr CommandSet SplitOnly = Commands({Split});
-constexpr CommandSet Any = Commands({Help, Version, Cut, Info, Silences, Split});
+constexpr CommandSet FrameEdits = Commands({Gain, Normalize, UndoGain, Fade});
+constexpr CommandSet Any = Commands(
+    {Help, Version, Cut, Info, Silences, Split, Loudness, Gain, Normalize, UndoGain, Fade});
+
+double ReadDecibels(std::string_view text, double least, double most) {
+    const std::string value(text);
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(number) ||
+        number < least || number > most)
+        throw UsageError("not a number from " + std::to_string(static_cast<int>(least)) + " to " +
+                         std::to_string(static_cast<int>(most)) + ": \"" + value + "\"");
+    return number;
+}
+
+std::int64_t ReadFadeLength(std::string_view text) {
+    const std::int64_t ms = ParseTimeArg(text);
+    if (ms <= 0)
+        throw UsageError("a fade needs a length: \"" + std::string(text) + "\"");
+    return ms;
+}
 
 constexpr std::string_view General = "Any command";
 constexpr std::string_view Clip = "A single clip";
@@ -112,6 +158,8 @@ constexpr std::string_view PauseSearch = "--silences, --split-silence and --snap
 constexpr std::string_view Where = "WHERE a split cuts (exactly one)";
 constexpr std::string_view AtPauses = "With --split-silence";
 constexpr std::string_view SplitSection = "SPLIT OPTIONS";
+constexpr std::string_view LoudnessSection =
+    "LOUDNESS (in the frames: no decoding, nothing re-encoded)";
 
 const OptionEntry OptionList[] = {
     {"--help", ValueKind::None, "", Any, true, Help, General, "print this help and exit (also -h)",
@@ -122,8 +170,8 @@ const OptionEntry OptionList[] = {
      "print what the analysis finds in FILE", [](CommandLine&, std::string_view) {}},
     {"--silences", ValueKind::None, "", Commands({Silences}), true, Silences, General,
      "list the pauses of FILE", [](CommandLine&, std::string_view) {}},
-    {"--json", ValueKind::None, "", Commands({Info, Silences, Split}), false, Cut, General,
-     "print --info, --silences or a split's --dry-run as JSON",
+    {"--json", ValueKind::None, "", Commands({Info, Silences, Split, Loudness}), false, Cut,
+     General, "print --info, --silences, --loudness or a split's --dry-run as JSON",
      [](CommandLine& line, std::string_view) { line.Json = true; }},
 
     {"--start", ValueKind::Instant, "T", Ranged, false, Cut, Clip,
@@ -248,8 +296,10 @@ const OptionEntry OptionList[] = {
     {"--codepage", ValueKind::Count, "N", SplitOnly, false, Cut, SplitSection,
      "read a cue sheet that is not UTF-8 in Windows code page N",
      [](CommandLine& line, std::string_view value) { line.Split.CodePage = ReadCodePage(value); }},
-    {"--out-dir", ValueKind::Folder, "DIR", SplitOnly, false, Cut, SplitSection,
-     "where the pieces go (default: beside each INPUT)",
+    {"--out-dir", ValueKind::Folder, "DIR", Commands({Split, Gain, Normalize, UndoGain, Fade}),
+     false, Cut, SplitSection,
+     "where the pieces go (default: beside each INPUT); with a gain or a fade,\n"
+     "where the changed copies go (default: each FILE is changed in place)",
      [](CommandLine& line, std::string_view value) {
          if (value.empty())
              throw UsageError("the folder's name is empty");
@@ -281,6 +331,34 @@ const OptionEntry OptionList[] = {
      "take a length from a plain number as milliseconds even when it makes\n"
      "pieces under a second or more than 1000 of them",
      [](CommandLine& line, std::string_view) { line.Split.Force = true; }},
+
+    {"--loudness", ValueKind::None, "", Commands({Loudness}), true, Loudness, LoudnessSection,
+     "measure the loudness of each FILE", [](CommandLine&, std::string_view) {}},
+    {"--gain", ValueKind::Number, "DB", Commands({Gain}), true, Gain, LoudnessSection,
+     "change each FILE by DB (-100 to 100), in steps of 1.5 dB",
+     [](CommandLine& line, std::string_view value) {
+         line.GainDb = ReadDecibels(value, -100, 100);
+     }},
+    {"--normalize", ValueKind::OptionalNumber, "[=LUFS]", Commands({Normalize}), true, Normalize,
+     LoudnessSection, "bring each FILE to LUFS (-70 to 0, default -18; one word: --normalize=-16)",
+     [](CommandLine& line, std::string_view value) {
+         if (!value.empty())
+             line.TargetLufs = ReadDecibels(value, -70, 0);
+     }},
+    {"--album", ValueKind::None, "", Commands({Normalize}), false, Cut, LoudnessSection,
+     "with --normalize: one gain for all FILEs, from their loudness together",
+     [](CommandLine& line, std::string_view) { line.AlbumGain = true; }},
+    {"--allow-clipping", ValueKind::None, "", Commands({Normalize}), false, Cut, LoudnessSection,
+     "with --normalize: reach LUFS even where the true peak then clips",
+     [](CommandLine& line, std::string_view) { line.AllowClipping = true; }},
+    {"--undo-gain", ValueKind::None, "", Commands({UndoGain}), true, UndoGain, LoudnessSection,
+     "take back the gain changes each FILE records", [](CommandLine&, std::string_view) {}},
+    {"--fade-in", ValueKind::Time, "T", Commands({Fade}), true, Fade, LoudnessSection,
+     "fade each FILE in over its first T",
+     [](CommandLine& line, std::string_view value) { line.FadeInMs = ReadFadeLength(value); }},
+    {"--fade-out", ValueKind::Time, "T", Commands({Fade}), true, Fade, LoudnessSection,
+     "fade each FILE out over its last T",
+     [](CommandLine& line, std::string_view value) { line.FadeOutMs = ReadFadeLength(value); }},
 };
 
 } // namespace
@@ -293,15 +371,22 @@ std::span<const OptionEntry> OptionEntries() {
     return OptionList;
 }
 
+bool TakesInputs(Command command) {
+    return command == Split || command == Loudness || Takes(FrameEdits, command);
+}
+
 const CommandEntry& EntryOf(Command command) {
     return *std::ranges::find(CommandList, command, &CommandEntry::command);
 }
 
-const OptionEntry* FindOption(std::string_view name) {
+const OptionEntry* FindOption(std::string_view name, Command command) {
     if (name == "-h")
         name = "--help";
-    const auto found = std::ranges::find(OptionList, name, &OptionEntry::name);
-    return found == std::end(OptionList) ? nullptr : &*found;
+    const OptionEntry* found = nullptr;
+    for (const OptionEntry& option : OptionList)
+        if (option.name == name && (found == nullptr || !Takes(found->commands, command)))
+            found = &option;
+    return found;
 }
 
 std::string CommandNames(CommandSet commands) {

@@ -2,6 +2,7 @@
 
 #include "cli/common/CommandTable.h"
 #include "cli/common/Failure.h"
+#include "cli/pieces/GainJobs.h"
 #include "cli/pieces/SilenceReport.h"
 #include "cli/pieces/SplitCommand.h"
 
@@ -20,6 +21,37 @@ int Silences(const CommandLine& line, std::ostream& out, std::ostream& err) {
     return ReportSilences(query, out, err);
 }
 
+GainJob GainJobOf(const CommandLine& line) {
+    GainJob job;
+    switch (line.What) {
+    case Command::Gain:
+        job.kind = GainJob::Kind::Gain;
+        break;
+    case Command::Normalize:
+        job.kind = GainJob::Kind::Normalize;
+        break;
+    case Command::UndoGain:
+        job.kind = GainJob::Kind::Undo;
+        break;
+    case Command::Fade:
+        job.kind = GainJob::Kind::Fade;
+        break;
+    default:
+        job.kind = GainJob::Kind::Measure;
+        break;
+    }
+    job.files = line.Inputs;
+    job.json = line.Json;
+    job.gainDb = line.GainDb;
+    job.targetLufs = line.TargetLufs;
+    job.album = line.AlbumGain;
+    job.allowClipping = line.AllowClipping;
+    job.outDir = line.Split.OutDir;
+    job.fadeInMs = static_cast<double>(line.FadeInMs);
+    job.fadeOutMs = static_cast<double>(line.FadeOutMs);
+    return job;
+}
+
 } // namespace
 
 int RunPieceCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -28,6 +60,12 @@ int RunPieceCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         return Silences(line, out, err);
     case Command::Split:
         return SplitInputs(line, out, err);
+    case Command::Loudness:
+    case Command::Gain:
+    case Command::Normalize:
+    case Command::UndoGain:
+    case Command::Fade:
+        return RunGainJob(GainJobOf(line), out, err);
     default:
         return ReportUsage(err, "snipora-cut-pieces does not run " +
                                     std::string(EntryOf(line.What).name) + "; snipora-cut does");
