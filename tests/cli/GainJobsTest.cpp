@@ -73,7 +73,8 @@ TEST(GainJobs, AFileThatFailsIsSaidAndTheOthersAreStillDone) {
     job.gainDb = 3.0;
     job.files = {dir / "missing.mp3", layer2, good};
     const JobRun run = RunJob(job);
-    EXPECT_EQ(run.status, ExitFailed);
+    // A file that cannot be read is an input fault, the gravest here.
+    EXPECT_EQ(run.status, ExitIoError);
     EXPECT_NE(run.err.find("missing.mp3"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("layer2.mp2: not written: it holds Layer I or II audio"),
               std::string::npos)

@@ -1,6 +1,7 @@
 #include "cli/pieces/GainJobs.h"
 
 #include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
 #include "cli/common/JsonString.h"
 #include "cli/pieces/ProgressLine.h"
 #include "decode/LoudnessMeter.h"
@@ -67,7 +68,7 @@ std::int64_t SizeOf(const std::string& file) {
 // Every file measured in one decoding pass, in order; a file that cannot be measured is said on
 // err and left empty.
 std::vector<std::optional<LoudnessMeasure>> MeasureAll(const GainJob& job, std::ostream& err,
-                                                       bool& failed) {
+                                                       int& status) {
     std::vector<std::optional<LoudnessMeasure>> measures;
     std::int64_t bytes = 0;
     for (const std::string& file : job.files)
@@ -80,13 +81,12 @@ std::vector<std::optional<LoudnessMeasure>> MeasureAll(const GainJob& job, std::
             SourceFile source(file);
             measures.push_back(MeasureLoudness(source));
             if (!measures.back()) {
-                err << "snipora-cut: " << file << ": not an MP3 file\n";
-                failed = true;
+                ReportFailure(err, file, "not an MP3 file");
+                status = std::max<int>(status, ExitNothingToDo);
             }
         } catch (const std::system_error& error) {
-            err << "snipora-cut: " << error.what() << "\n";
             measures.emplace_back();
-            failed = true;
+            status = std::max(status, ReportInputFailure(err, file, error));
         }
         done += SizeOf(file);
         progress.Update(i + 1, done);
@@ -103,8 +103,8 @@ LoudnessFigures AlbumFigures(const std::vector<std::optional<LoudnessMeasure>>& 
 }
 
 int ReportLoudness(const GainJob& job, std::ostream& out, std::ostream& err) {
-    bool failed = false;
-    const auto measures = MeasureAll(job, err, failed);
+    int status = ExitOk;
+    const auto measures = MeasureAll(job, err, status);
     const bool album = job.files.size() > 1;
     std::string json = "{\"files\":[";
     bool first = true;
@@ -128,18 +128,18 @@ int ReportLoudness(const GainJob& job, std::ostream& out, std::ostream& err) {
     } else if (album) {
         out << "album: " << FiguresText(AlbumFigures(measures)) << "\n";
     }
-    return failed ? ExitFailed : ExitOk;
+    return status;
 }
 
-// Says how a file came out of a frame edit; false when it was not written.
-bool Written(const std::string& file, const GainEditResult& result, const std::string& done,
-             std::ostream& out, std::ostream& err) {
+// Says how a file came out of a frame edit, and returns its exit status.
+int Written(const std::string& file, const GainEditResult& result, const std::string& done,
+            std::ostream& out, std::ostream& err) {
     if (result.failure) {
-        err << "snipora-cut: " << file << ": " << result.failure.Text() << "\n";
-        return false;
+        ReportFailure(err, file, result.failure.Text());
+        return ExitStatusFor(result.failure.kind);
     }
     out << file << ": " << done << "\n";
-    return true;
+    return ExitOk;
 }
 
 std::string StepsText(int steps) {
@@ -153,11 +153,11 @@ int ChangeGain(const GainJob& job, std::ostream& out, std::ostream& err) {
     std::string done = "gain " + StepsText(steps);
     if (std::abs(rest) >= 0.005)
         done += ", " + Db(rest) + " dB of the change asked not applied";
-    bool failed = false;
+    int status = ExitOk;
     for (const std::string& file : job.files)
-        failed |=
-            !Written(file, ApplyGainSteps(file, OutputName(job, file), steps), done, out, err);
-    return failed ? ExitFailed : ExitOk;
+        status = std::max(status, Written(file, ApplyGainSteps(file, OutputName(job, file), steps),
+                                          done, out, err));
+    return status;
 }
 
 // The whole steps that bring loudness to the target, fewer when the true peak would pass full
@@ -196,8 +196,8 @@ void AddReplayGain(std::vector<UserText>& tags, const char* kind, const Loudness
 }
 
 int Normalize(const GainJob& job, std::ostream& out, std::ostream& err) {
-    bool failed = false;
-    const auto measures = MeasureAll(job, err, failed);
+    int status = ExitOk;
+    const auto measures = MeasureAll(job, err, status);
     std::string albumNote;
     const LoudnessFigures album = AlbumFigures(measures);
     const int albumSteps = job.album ? NormalizingSteps(job, album, albumNote) : 0;
@@ -220,25 +220,26 @@ int Normalize(const GainJob& job, std::ostream& out, std::ostream& err) {
             ApplyGainSteps(file, OutputName(job, file), steps, replayGain);
         if (result.leadingTagKept)
             note += "; ReplayGain tags not written: its ID3v2 tag is of a kind not rewritten";
-        failed |= !Written(file, result, note, out, err);
+        status = std::max(status, Written(file, result, note, out, err));
     }
-    return failed ? ExitFailed : ExitOk;
+    return status;
 }
 
 int Undo(const GainJob& job, std::ostream& out, std::ostream& err) {
-    bool failed = false;
+    int status = ExitOk;
     for (const std::string& file : job.files)
-        failed |= !Written(file, UndoGainChange(file, OutputName(job, file)),
-                           "gain change taken back", out, err);
-    return failed ? ExitFailed : ExitOk;
+        status = std::max(status, Written(file, UndoGainChange(file, OutputName(job, file)),
+                                          "gain change taken back", out, err));
+    return status;
 }
 
 int FadeFiles(const GainJob& job, std::ostream& out, std::ostream& err) {
-    bool failed = false;
+    int status = ExitOk;
     const FadeSpan fade{job.fadeInMs, job.fadeOutMs};
     for (const std::string& file : job.files)
-        failed |= !Written(file, ApplyFade(file, OutputName(job, file), fade), "faded", out, err);
-    return failed ? ExitFailed : ExitOk;
+        status = std::max(
+            status, Written(file, ApplyFade(file, OutputName(job, file), fade), "faded", out, err));
+    return status;
 }
 
 } // namespace

@@ -24,7 +24,8 @@ struct GainJob {
 };
 
 // Carries out the job on every file, going on past a file that fails, and returns the exit
-// status: ExitOk when every file was done. Results go to out, failures and progress to err.
+// status: ExitOk when every file was done, else the gravest status of those that failed. Results go
+// to out, failures and progress to err.
 int RunGainJob(const GainJob& job, std::ostream& out, std::ostream& err);
 
 } // namespace snipora
