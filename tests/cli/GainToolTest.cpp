@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -69,4 +70,33 @@ TEST_F(GainTool, RefusesBadValuesBeforeTouchingAFile) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
     EXPECT_EQ(ReadText(a), ReadText(Fixture("lame-cbr-stereo-44k.mp3")));
+}
+
+// A split's pieces come out equally loud: each brought to the target, or all moved by one gain,
+// while --album keeps naming the pieces' album.
+TEST_F(GainTool, NormalizesThePiecesOfASplit) {
+    const std::string a = Copy("lame-cbr-stereo-44k.mp3", "a.mp3");
+    std::filesystem::create_directory(dir / "each");
+    std::filesystem::create_directory(dir / "album");
+    const ToolOutcome each =
+        Run({"--split-parts", "2", "--normalize=-20", "--out-dir", dir / "each", a});
+    EXPECT_EQ(each.status, 0) << each.err;
+    const ToolOutcome album = Run({"--split-parts", "2", "--normalize=-20", "--album-gain",
+                                   "--album", "An album", "--out-dir", dir / "album", a});
+    EXPECT_EQ(album.status, 0) << album.err;
+    EXPECT_NE(album.out.find("album: "), std::string::npos) << album.out;
+    for (const char* folder : {"each", "album"}) {
+        const std::string pieces = dir / folder;
+        const ToolOutcome measured =
+            Run({"--loudness", "--json", pieces + "/a 1.mp3", pieces + "/a 2.mp3"});
+        // Within half a step of the target.
+        const std::regex integrated(R"re("integrated_lufs":(-?[0-9.]+))re");
+        int found = 0;
+        for (auto it = std::sregex_iterator(measured.out.begin(), measured.out.end(), integrated);
+             it != std::sregex_iterator(); ++it, ++found)
+            EXPECT_NEAR(std::stod((*it)[1]), -20.0, 0.76) << folder << measured.out;
+        EXPECT_EQ(found, 3) << measured.out; // two pieces and the album
+        EXPECT_NE(ReadText(pieces + "/a 1.mp3").find("REPLAYGAIN_TRACK_GAIN"), std::string::npos);
+    }
+    EXPECT_NE(ReadText(dir / "album/a 1.mp3").find("An album"), std::string::npos);
 }

@@ -15,11 +15,22 @@ struct Given {
 };
 
 // The command the options ask for; a single clip when none does.
+// --normalize beside an option that asks for a split normalizes the pieces.
+bool NormalizesASplit(Command one, Command other) {
+    return (one == Command::Split && other == Command::Normalize) ||
+           (one == Command::Normalize && other == Command::Split);
+}
+
 Command CommandOf(const std::vector<Given>& given) {
     const OptionEntry* selector = nullptr;
     for (const Given& g : given) {
         if (!g.option->selects)
             continue;
+        if (selector != nullptr && NormalizesASplit(selector->selected, g.option->selected)) {
+            if (g.option->selected == Command::Split)
+                selector = g.option;
+            continue;
+        }
         if (selector != nullptr && selector->selected != g.option->selected)
             throw UsageError(std::string(selector->name) + " and " + std::string(g.option->name) +
                              " ask for different commands; give one");
@@ -56,8 +67,10 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
         if (arg == "--")
             break;
         const OptionEntry* option = FindOption(arg.substr(0, arg.find('=')));
-        if (option != nullptr && option->selects)
+        if (option != nullptr && option->selects && !NormalizesASplit(asked, option->selected))
             asked = option->selected;
+        else if (option != nullptr && option->selects && option->selected == Command::Split)
+            asked = Command::Split;
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];

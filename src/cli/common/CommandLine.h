@@ -61,6 +61,9 @@ struct CommandLine {
     double GainDb = 0.0;
     double TargetLufs = -18.0;
     bool AlbumGain = false;
+    // A split whose pieces are normalized once written (--normalize, and --album-gain for one
+    // gain for them all, since --album names the tags' album there).
+    bool NormalizePieces = false;
     bool AllowClipping = false;
     std::int64_t FadeInMs = 0;
     std::int64_t FadeOutMs = 0;

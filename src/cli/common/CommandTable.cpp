@@ -69,6 +69,10 @@ void CheckSplit(const CommandLine& line) {
         throw UsageError("a split reads files, not standard input");
     if (split.Cue && line.Inputs.size() > 1)
         throw UsageError("--cue names the sheet of one INPUT; --cue-beside finds one for each");
+    if (line.AlbumGain && !line.NormalizePieces)
+        throw UsageError("--album-gain goes with --normalize");
+    if (line.NormalizePieces && split.DryRun)
+        throw UsageError("--normalize changes written pieces; --dry-run writes none");
     RefuseBareShortPieces(split);
 }
 
@@ -339,12 +343,18 @@ const OptionEntry OptionList[] = {
      [](CommandLine& line, std::string_view value) {
          line.GainDb = ReadDecibels(value, -100, 100);
      }},
-    {"--normalize", ValueKind::OptionalNumber, "[=LUFS]", Commands({Normalize}), true, Normalize,
-     LoudnessSection, "bring each FILE to LUFS (-70 to 0, default -18; one word: --normalize=-16)",
+    {"--normalize", ValueKind::OptionalNumber, "[=LUFS]", Commands({Normalize, Split}), true,
+     Normalize, LoudnessSection,
+     "bring each FILE to LUFS (-70 to 0, default -18; one word: --normalize=-16);\n"
+     "with a split, each piece once written",
      [](CommandLine& line, std::string_view value) {
+         line.NormalizePieces = true;
          if (!value.empty())
              line.TargetLufs = ReadDecibels(value, -70, 0);
      }},
+    {"--album-gain", ValueKind::None, "", Commands({Split}), false, Cut, LoudnessSection,
+     "with a split and --normalize: one gain for all its pieces",
+     [](CommandLine& line, std::string_view) { line.AlbumGain = true; }},
     {"--album", ValueKind::None, "", Commands({Normalize}), false, Cut, LoudnessSection,
      "with --normalize: one gain for all FILEs, from their loudness together",
      [](CommandLine& line, std::string_view) { line.AlbumGain = true; }},

@@ -6,6 +6,8 @@
 #include "cli/pieces/SilenceReport.h"
 #include "cli/pieces/SplitCommand.h"
 
+#include <algorithm>
+
 namespace snipora {
 
 namespace {
@@ -58,8 +60,19 @@ int RunPieceCommand(const CommandLine& line, std::ostream& out, std::ostream& er
     switch (line.What) {
     case Command::Silences:
         return Silences(line, out, err);
-    case Command::Split:
-        return SplitInputs(line, out, err);
+    case Command::Split: {
+        if (!line.NormalizePieces)
+            return SplitInputs(line, out, err);
+        std::vector<std::string> pieces;
+        const int status = SplitInputs(line, out, err, &pieces);
+        if (pieces.empty())
+            return status;
+        GainJob job = GainJobOf(line);
+        job.kind = GainJob::Kind::Normalize;
+        job.files = pieces;
+        job.outDir.clear(); // the pieces are where --out-dir put them
+        return std::max(status, RunGainJob(job, out, err));
+    }
     case Command::Loudness:
     case Command::Gain:
     case Command::Normalize:

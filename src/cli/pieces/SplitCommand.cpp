@@ -355,7 +355,8 @@ int Write(const CommandLine& line, const InputSplit& split, std::ostream& out, s
 
 } // namespace
 
-int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
+int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err,
+                std::vector<std::string>* written) {
     std::vector<InputSplit> splits(line.Inputs.size());
     int status = ExitOk;
     std::vector<std::string> ready;
@@ -380,9 +381,11 @@ int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
                                     PiecesToText(split.pieces, split.paths, split.audio));
             continue;
         }
-        const int written = Write(line, split, out, err);
-        if (written != ExitOk)
-            status = written;
+        const int wrote = Write(line, split, out, err);
+        if (wrote != ExitOk)
+            status = wrote;
+        else if (written != nullptr)
+            written->insert(written->end(), split.paths.begin(), split.paths.end());
     }
     return status;
 }
