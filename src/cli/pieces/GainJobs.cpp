@@ -245,6 +245,14 @@ int FadeFiles(const GainJob& job, std::ostream& out, std::ostream& err) {
 } // namespace
 
 int RunGainJob(const GainJob& job, std::ostream& out, std::ostream& err) {
+    if (!job.outDir.empty() && job.kind != GainJob::Kind::Measure) {
+        std::error_code error;
+        std::filesystem::create_directories(job.outDir, error);
+        if (error) {
+            ReportFailure(err, job.outDir, "cannot be made: " + error.message());
+            return ExitIoError;
+        }
+    }
     switch (job.kind) {
     case GainJob::Kind::Measure:
         return ReportLoudness(job, out, err);
