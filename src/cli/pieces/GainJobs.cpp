@@ -73,7 +73,7 @@ std::vector<std::optional<LoudnessMeasure>> MeasureAll(const GainJob& job, std::
     std::int64_t bytes = 0;
     for (const std::string& file : job.files)
         bytes += SizeOf(file);
-    ProgressLine progress(2, job.files.size(), bytes);
+    ProgressLine progress(2, "measuring", job.files.size(), bytes);
     std::int64_t done = 0;
     for (std::size_t i = 0; i < job.files.size(); ++i) {
         const std::string& file = job.files[i];
