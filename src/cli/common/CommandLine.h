@@ -13,7 +13,20 @@
 namespace snipora {
 
 // What snipora-cut is asked to do; the command table says which program runs each.
-enum class Command { Help, Version, Cut, Info, Silences, Split, Join };
+enum class Command {
+    Help,
+    Version,
+    Cut,
+    Info,
+    Silences,
+    Split,
+    Join,
+    Loudness,
+    Gain,
+    Normalize,
+    UndoGain,
+    Fade
+};
 
 // A command line parsed and checked: its command and every value it gives, each read into its
 // type, so that nothing is left to refuse once a file is opened. The command table says which
@@ -52,7 +65,21 @@ struct CommandLine {
     // and as JSON chapters; empty: nowhere.
     std::string CueOut;
     std::string ChaptersJson;
+
+    // The loudness commands; their files are Inputs, --out-dir is Split.OutDir.
+    double GainDb = 0.0;
+    double TargetLufs = -18.0;
+    bool AlbumGain = false;
+    // A split whose pieces are normalized once written (--normalize, and --album-gain for one
+    // gain for them all, since --album names the tags' album there).
+    bool NormalizePieces = false;
+    bool AllowClipping = false;
+    std::int64_t FadeInMs = 0;
+    std::int64_t FadeOutMs = 0;
 };
+
+// The commands that take any number of files, all of them inputs.
+bool TakesInputs(Command command);
 
 // args are the arguments after the program name. Options take their value as the next
 // argument or after '='; "--" ends the options. Every value is read and every combination

@@ -7,7 +7,9 @@
 #include "cli/common/UsageError.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 // To add an option: one entry in Options below, whose handler reads the value into a field of
 // CommandLine (or SplitOptions), and the checks of its commands for combinations the entry
@@ -89,6 +91,10 @@ void CheckSplit(const CommandLine& line) {
         throw UsageError("a split reads files, not standard input");
     if (split.Cue && line.Inputs.size() > 1)
         throw UsageError("--cue names the sheet of one INPUT; --cue-beside finds one for each");
+    if (line.AlbumGain && !line.NormalizePieces)
+        throw UsageError("--album-gain goes with --normalize");
+    if (line.NormalizePieces && split.DryRun)
+        throw UsageError("--normalize changes written pieces; --dry-run writes none");
     RefuseBareShortPieces(split);
     CheckSplitOutputs(line);
 }
@@ -130,6 +136,30 @@ const CommandEntry CommandList[] = {
      "not play as one stream (sample rate, channel mode, layer or version differ; free format)\n"
      "are refused, naming the first that differs, and nothing is written.",
      1, AnyNumber, CheckJoin},
+    {Loudness, "loudness", "--loudness", Program::Pieces, "--loudness [--json] FILE...",
+     "--loudness measures each FILE after EBU R128 (integrated loudness, loudness range, true\n"
+     "peak) in one decoding pass, and all of them together as an album when there are several.",
+     1, AnyNumber, nullptr},
+    {Gain, "gain", "--gain", Program::Pieces, "--gain DB [--out-dir DIR] FILE...",
+     "--gain makes each FILE louder (or softer) by DB, rounded to whole steps of 1.5 dB, by\n"
+     "changing the gain of its frames without decoding them; the change is recorded in an APE\n"
+     "tag so that --undo-gain can take it back. Each FILE is changed in place, or copied to DIR.",
+     1, AnyNumber, nullptr},
+    {Normalize, "normalize", "--normalize", Program::Pieces,
+     "--normalize[=LUFS] [--album] [--allow-clipping] [--out-dir DIR] FILE...",
+     "--normalize brings each FILE (with --album: all of them by one gain) to LUFS (default -18)\n"
+     "in whole gain steps, never so far that the true peak would clip, and writes ReplayGain 2\n"
+     "tags for what is left.",
+     1, AnyNumber, nullptr},
+    {UndoGain, "undo-gain", "--undo-gain", Program::Pieces, "--undo-gain [--out-dir DIR] FILE...",
+     "--undo-gain takes back every gain change a FILE records, giving back its frames byte for\n"
+     "byte.",
+     1, AnyNumber, nullptr},
+    {Fade, "fade", "a fade", Program::Pieces, "--fade-in T | --fade-out T [--out-dir DIR] FILE...",
+     "--fade-in and --fade-out fade each FILE in over its first T and out over its last T by\n"
+     "lowering the gain of its frames granule by granule; frames outside the fades stay byte for\n"
+     "byte.",
+     1, AnyNumber, nullptr},
 };
 
 constexpr CommandSet ClipOrSplit = Commands({Cut, Split});
@@ -137,7 +167,27 @@ constexpr CommandSet Tagged = Commands({Cut, Split, Join});
 constexpr CommandSet Ranged = Commands({Cut, Silences});
 constexpr CommandSet Pauses = Commands({Silences, Split});
 constexpr CommandSet SplitOnly = Commands({Split});
-constexpr CommandSet Any = Commands({Help, Version, Cut, Info, Silences, Split, Join});
+constexpr CommandSet FrameEdits = Commands({Gain, Normalize, UndoGain, Fade});
+constexpr CommandSet Any = Commands(
+    {Help, Version, Cut, Info, Silences, Split, Join, Loudness, Gain, Normalize, UndoGain, Fade});
+
+double ReadDecibels(std::string_view text, double least, double most) {
+    const std::string value(text);
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(number) ||
+        number < least || number > most)
+        throw UsageError("not a number from " + std::to_string(static_cast<int>(least)) + " to " +
+                         std::to_string(static_cast<int>(most)) + ": \"" + value + "\"");
+    return number;
+}
+
+std::int64_t ReadFadeLength(std::string_view text) {
+    const std::int64_t ms = ParseTimeArg(text);
+    if (ms <= 0)
+        throw UsageError("a fade needs a length: \"" + std::string(text) + "\"");
+    return ms;
+}
 
 constexpr std::string_view General = "Any command";
 constexpr std::string_view Clip = "A single clip";
@@ -150,6 +200,8 @@ constexpr std::string_view Where = "WHERE a split cuts (exactly one)";
 constexpr std::string_view AtPauses = "With --split-silence";
 constexpr std::string_view SplitSection = "SPLIT OPTIONS";
 constexpr std::string_view Chapters = "Chapters and lists";
+constexpr std::string_view LoudnessSection =
+    "LOUDNESS (in the frames: no decoding, nothing re-encoded)";
 
 const OptionEntry OptionList[] = {
     {"--help", ValueKind::None, "", Any, true, Help, General, "print this help and exit (also -h)",
@@ -160,8 +212,8 @@ const OptionEntry OptionList[] = {
      "print what the analysis finds in FILE", [](CommandLine&, std::string_view) {}},
     {"--silences", ValueKind::None, "", Commands({Silences}), true, Silences, General,
      "list the pauses of FILE", [](CommandLine&, std::string_view) {}},
-    {"--json", ValueKind::None, "", Commands({Info, Silences, Split}), false, Cut, General,
-     "print --info, --silences or a split's --dry-run as JSON",
+    {"--json", ValueKind::None, "", Commands({Info, Silences, Split, Loudness}), false, Cut,
+     General, "print --info, --silences, --loudness or a split's --dry-run as JSON",
      [](CommandLine& line, std::string_view) { line.Json = true; }},
 
     {"--join", ValueKind::File, "OUTPUT", Commands({Join}), true, Join, General,
@@ -303,8 +355,10 @@ const OptionEntry OptionList[] = {
     {"--codepage", ValueKind::Count, "N", SplitOnly, false, Cut, SplitSection,
      "read a cue sheet that is not UTF-8 in Windows code page N",
      [](CommandLine& line, std::string_view value) { line.Split.CodePage = ReadCodePage(value); }},
-    {"--out-dir", ValueKind::Folder, "DIR", SplitOnly, false, Cut, SplitSection,
-     "where the pieces go, made when missing (default: beside each INPUT)",
+    {"--out-dir", ValueKind::Folder, "DIR", Commands({Split, Gain, Normalize, UndoGain, Fade}),
+     false, Cut, SplitSection,
+     "where the pieces go, made when missing (default: beside each INPUT); with a\n"
+     "gain or a fade, where the changed copies go (default: each FILE in place)",
      [](CommandLine& line, std::string_view value) {
          if (value.empty())
              throw UsageError("the folder's name is empty");
@@ -362,6 +416,40 @@ const OptionEntry OptionList[] = {
      "take a length from a plain number as milliseconds even when it makes\n"
      "pieces under a second or more than 1000 of them",
      [](CommandLine& line, std::string_view) { line.Split.Force = true; }},
+
+    {"--loudness", ValueKind::None, "", Commands({Loudness}), true, Loudness, LoudnessSection,
+     "measure the loudness of each FILE", [](CommandLine&, std::string_view) {}},
+    {"--gain", ValueKind::Number, "DB", Commands({Gain}), true, Gain, LoudnessSection,
+     "change each FILE by DB (-100 to 100), in steps of 1.5 dB",
+     [](CommandLine& line, std::string_view value) {
+         line.GainDb = ReadDecibels(value, -100, 100);
+     }},
+    {"--normalize", ValueKind::OptionalNumber, "[=LUFS]", Commands({Normalize, Split}), true,
+     Normalize, LoudnessSection,
+     "bring each FILE to LUFS (-70 to 0, default -18; one word: --normalize=-16);\n"
+     "with a split, each piece once written",
+     [](CommandLine& line, std::string_view value) {
+         line.NormalizePieces = true;
+         if (!value.empty())
+             line.TargetLufs = ReadDecibels(value, -70, 0);
+     }},
+    {"--album-gain", ValueKind::None, "", Commands({Split}), false, Cut, LoudnessSection,
+     "with a split and --normalize: one gain for all its pieces",
+     [](CommandLine& line, std::string_view) { line.AlbumGain = true; }},
+    {"--album", ValueKind::None, "", Commands({Normalize}), false, Cut, LoudnessSection,
+     "with --normalize: one gain for all FILEs, from their loudness together",
+     [](CommandLine& line, std::string_view) { line.AlbumGain = true; }},
+    {"--allow-clipping", ValueKind::None, "", Commands({Normalize}), false, Cut, LoudnessSection,
+     "with --normalize: reach LUFS even where the true peak then clips",
+     [](CommandLine& line, std::string_view) { line.AllowClipping = true; }},
+    {"--undo-gain", ValueKind::None, "", Commands({UndoGain}), true, UndoGain, LoudnessSection,
+     "take back the gain changes each FILE records", [](CommandLine&, std::string_view) {}},
+    {"--fade-in", ValueKind::Time, "T", Commands({Fade}), true, Fade, LoudnessSection,
+     "fade each FILE in over its first T",
+     [](CommandLine& line, std::string_view value) { line.FadeInMs = ReadFadeLength(value); }},
+    {"--fade-out", ValueKind::Time, "T", Commands({Fade}), true, Fade, LoudnessSection,
+     "fade each FILE out over its last T",
+     [](CommandLine& line, std::string_view value) { line.FadeOutMs = ReadFadeLength(value); }},
 };
 
 } // namespace
@@ -374,15 +462,23 @@ std::span<const OptionEntry> OptionEntries() {
     return OptionList;
 }
 
+bool TakesInputs(Command command) {
+    return command == Split || command == Join || command == Loudness ||
+           Takes(FrameEdits, command);
+}
+
 const CommandEntry& EntryOf(Command command) {
     return *std::ranges::find(CommandList, command, &CommandEntry::command);
 }
 
-const OptionEntry* FindOption(std::string_view name) {
+const OptionEntry* FindOption(std::string_view name, Command command) {
     if (name == "-h")
         name = "--help";
-    const auto found = std::ranges::find(OptionList, name, &OptionEntry::name);
-    return found == std::end(OptionList) ? nullptr : &*found;
+    const OptionEntry* found = nullptr;
+    for (const OptionEntry& option : OptionList)
+        if (option.name == name && (found == nullptr || !Takes(found->commands, command)))
+            found = &option;
+    return found;
 }
 
 std::string CommandNames(CommandSet commands) {

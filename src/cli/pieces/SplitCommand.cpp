@@ -376,7 +376,8 @@ int ChooseSplitPieces(const CommandLine& line, const std::string& input, ChosenP
     } catch (const std::system_error& error) {
         return ReportInputFailure(err, split.input, error);
     }
-    const GaplessLength length = MeasureGapless(*split.source);
+    split.layout = DescribeStream(*split.source);
+    const GaplessLength length = MeasureGapless(*split.source, split.layout);
     if (!length.isMp3) {
         ReportFailure(err, split.input, "not an MP3 file");
         return ExitNothingToDo;
@@ -400,7 +401,8 @@ int ChooseSplitPieces(const CommandLine& line, const std::string& input, ChosenP
     return ExitOk;
 }
 
-int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
+int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err,
+                std::vector<std::string>* written) {
     std::vector<InputSplit> splits(line.Inputs.size());
     int status = ExitOk;
     if (line.Tag.Wanted() && !line.Split.DryRun)
@@ -435,9 +437,11 @@ int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
                 out << (ready.size() > 1 ? split.input + ":\n" : "") + SplitToText(listed.back());
             continue;
         }
-        const int written = Write(line, split, out, err);
-        if (written != ExitOk)
-            status = written;
+        const int wrote = Write(line, split, out, err);
+        if (wrote != ExitOk)
+            status = wrote;
+        else if (written != nullptr)
+            written->insert(written->end(), split.paths.begin(), split.paths.end());
     }
     if (line.Split.DryRun && line.Json)
         out << SplitsToJson(listed);
