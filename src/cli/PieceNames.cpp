@@ -38,6 +38,24 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// A name in its folder, the folder taken as a file: "a/x", "a/./x", "/abs/a/x" and a link to
+// the folder all give one key. A folder that is not there leaves only the spelling.
+struct NameInFolder {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;
+    auto operator<=>(const NameInFolder&) const = default;
+};
+
+NameInFolder NameInFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return {0, 0, path};
+    return {st.st_dev, st.st_ino, slash == std::string::npos ? path : path.substr(slash + 1)};
+}
+
 } // namespace
 
 NameTemplate::NameTemplate(std::string_view text) {
@@ -159,10 +177,10 @@ std::vector<std::string> PiecePaths(const NameTemplate& name, const std::vector<
 
 void RefuseNamesSharedByInputs(const std::vector<std::string>& inputs,
                                const std::vector<std::vector<std::string>>& paths) {
-    std::map<std::string, std::size_t> owner;
+    std::map<NameInFolder, std::size_t> owner;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         for (const std::string& path : paths[i]) {
-            const auto [earlier, isNew] = owner.emplace(path, i);
+            const auto [earlier, isNew] = owner.emplace(NameInFolderOf(path), i);
             if (!isNew && earlier->second != i)
                 throw UsageError(Quoted(path) + " would be written for both " +
                                  Quoted(inputs[earlier->second]) + " and " + Quoted(inputs[i]) +

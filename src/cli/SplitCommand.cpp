@@ -19,6 +19,7 @@
 #include <charconv>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace snipora {
@@ -30,7 +31,9 @@ using Kind = FileFailure::Kind;
 // Everything one input's pieces need, settled before anything is written.
 struct InputSplit {
     std::string input;
-    std::unique_ptr<SourceFile> source;
+    std::unique_ptr<SourceFile> source; // open only while it is read
+    bool prepared = false;
+    struct stat opened {}; // the file as it was when its pieces were chosen
     AudioLength audio;
     std::vector<Piece> pieces;
     std::vector<std::string> paths;
@@ -191,6 +194,31 @@ bool Prepare(const CommandLine& line, const SplitLibraries& libraries, InputSpli
         line.Split.Name ? NameTemplate(*line.Split.Name) : NameTemplate::Default(split.pieces);
     split.paths =
         PiecePaths(name, split.pieces, split.input, line.Split.OutDir, line.Split.Replace);
+    // A batch may hold more inputs than a process may have files open: each is opened again
+    // when its pieces are written.
+    ::fstat(split.source->Descriptor(), &split.opened);
+    split.source.reset();
+    split.prepared = true;
+    return true;
+}
+
+// The input its pieces were chosen from, or false (reported) when it is gone or has changed.
+bool OpenAgain(InputSplit& split, std::ostream& err) {
+    try {
+        split.source = std::make_unique<SourceFile>(split.input);
+    } catch (const std::system_error& error) {
+        err << "snipora-cut: " << error.what() << "\n";
+        return false;
+    }
+    struct stat now {};
+    if (::fstat(split.source->Descriptor(), &now) != 0 || now.st_dev != split.opened.st_dev ||
+        now.st_ino != split.opened.st_ino || now.st_size != split.opened.st_size ||
+        now.st_mtim.tv_sec != split.opened.st_mtim.tv_sec ||
+        now.st_mtim.tv_nsec != split.opened.st_mtim.tv_nsec) {
+        err << "snipora-cut: " << split.input << ": changed during the run; nothing written\n";
+        split.source.reset();
+        return false;
+    }
     return true;
 }
 
@@ -205,6 +233,8 @@ public:
                const std::vector<bool>& isPiece)
         : line(line), libraries(libraries), split(split),
           own(line.Split.NoTags ? std::vector<std::uint8_t>{} : ReadLeadingId3v2(split.input)),
+          set(line.Split.Replace ? ReplacementSet::Taken::Replaced
+                                 : ReplacementSet::Taken::Refused),
           progress(std::in_place, STDERR_FILENO, split.paths.size(), split.source->Size()) {
         std::size_t piece = 0;
         for (const bool stretchIsPiece : isPiece)
@@ -358,7 +388,7 @@ int SplitInputs(const CommandLine& line, const SplitLibraries& libraries, std::o
     }
     RefuseNamesSharedByInputs(ready, readyPaths);
     for (InputSplit& split : splits) {
-        if (!split.source)
+        if (!split.prepared)
             continue;
         if (line.Split.DryRun) {
             out << (line.Json ? PiecesToJson(split.pieces, split.paths, split.audio) + "\n"
@@ -366,7 +396,12 @@ int SplitInputs(const CommandLine& line, const SplitLibraries& libraries, std::o
                                     PiecesToText(split.pieces, split.paths, split.audio));
             continue;
         }
+        if (!OpenAgain(split, err)) {
+            status = ExitFailed;
+            continue;
+        }
         const int written = Write(line, libraries, split, out, err);
+        split.source.reset();
         if (written != ExitOk)
             status = written;
     }
