@@ -1,5 +1,5 @@
-#include "cli/CommandLine.h"
-#include "cli/UsageError.h"
+#include "cli/common/CommandLine.h"
+#include "cli/common/UsageError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cli/CueSheet.h"
+#include "cli/pieces/CueSheet.h"
 
 #include "support/TempFolder.h"
 

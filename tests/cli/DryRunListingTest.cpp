@@ -1,4 +1,4 @@
-#include "cli/DryRunListing.h"
+#include "cli/pieces/DryRunListing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cli/InfoReport.h"
+#include "cli/cut/InfoReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cli/PauseCuts.h"
+#include "cli/pieces/PauseCuts.h"
 
 #include <gtest/gtest.h>
 

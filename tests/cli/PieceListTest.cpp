@@ -1,6 +1,6 @@
-#include "cli/PieceList.h"
+#include "cli/pieces/PieceList.h"
 
-#include "cli/UsageError.h"
+#include "cli/common/UsageError.h"
 
 #include <gtest/gtest.h>
 

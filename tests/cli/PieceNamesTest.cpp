@@ -1,6 +1,6 @@
-#include "cli/PieceNames.h"
+#include "cli/pieces/PieceNames.h"
 
-#include "cli/UsageError.h"
+#include "cli/common/UsageError.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "cli/PiecesAtPauses.h"
+#include "cli/pieces/PiecesAtPauses.h"
 
-#include "cli/UsageError.h"
+#include "cli/common/UsageError.h"
 #include "support/PausedSound.h"
 #include "support/TempFolder.h"
 

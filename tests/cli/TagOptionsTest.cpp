@@ -1,6 +1,6 @@
-#include "cli/TagOptions.h"
+#include "cli/common/TagOptions.h"
 #include "base/AnsiCodePage.h"
-#include "cli/UsageError.h"
+#include "cli/common/UsageError.h"
 #include "support/DoubleByteText.h"
 #include "support/TagFieldBytes.h"
 

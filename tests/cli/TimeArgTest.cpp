@@ -1,5 +1,5 @@
-#include "cli/TimeArg.h"
-#include "cli/UsageError.h"
+#include "cli/common/TimeArg.h"
+#include "cli/common/UsageError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,14 @@
+#include "cli/common/ToolMain.h"
+#include "cli/cut/Commands.h"
+#include "cli/cut/PiecesProgram.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    using namespace snipora;
+    return ToolMain(argc, argv, [argv](const CommandLine& line) {
+        if (NeedsPieces(line))
+            return StartPiecesProgram(argv, std::cerr);
+        return RunCommand(line, std::cout, std::cerr);
+    });
+}

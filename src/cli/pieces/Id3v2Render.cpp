@@ -1,0 +1,72 @@
+#include "cli/pieces/Id3v2Render.h"
+
+#include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tbytevectorstream.h>
+#include <taglib/textidentificationframe.h>
+
+#include <memory>
+
+namespace snipora {
+namespace {
+
+TagLib::String Utf8(const std::string& text) {
+    return TagLib::String(text, TagLib::String::UTF8);
+}
+
+// UTF-8 in a version 2.4 tag; TagLib stores it as UTF-16 when it renders version 2.3.
+void Replace(TagLib::ID3v2::Tag& tag, const char* id, const std::string& text) {
+    if (text.empty())
+        return;
+    tag.removeFrames(id);
+    auto frame = std::make_unique<TagLib::ID3v2::TextIdentificationFrame>(TagLib::ByteVector(id),
+                                                                          TagLib::String::UTF8);
+    frame->setText(Utf8(text));
+    tag.addFrame(frame.release());
+}
+
+void Apply(TagLib::ID3v2::Tag& tag, const PieceTags& tags, TrackNumber track) {
+    // The length, the seek tables and the next tag's offset describe the source's whole audio
+    // stream; in a piece they would be false, and players trust them for length and seeking.
+    for (const char* wholeStream : {"TLEN", "MLLT", "ASPI", "SEEK"})
+        tag.removeFrames(wholeStream);
+    Replace(tag, "TIT2", tags.title);
+    Replace(tag, "TPE1", tags.performer);
+    Replace(tag, "TCOM", tags.songwriter);
+    Replace(tag, "TALB", tags.album);
+    Replace(tag, "TDRC", tags.date);
+    Replace(tag, "TCON", tags.genre);
+    if (track.number > 0)
+        Replace(tag, "TRCK", std::to_string(track.number) + "/" + std::to_string(track.count));
+}
+
+std::vector<std::uint8_t> Bytes(const TagLib::ByteVector& data) {
+    return {reinterpret_cast<const std::uint8_t*>(data.data()),
+            reinterpret_cast<const std::uint8_t*>(data.data()) + data.size()};
+}
+
+TagLib::ID3v2::Version TagLibVersion(Id3v2Version version) {
+    return version == Id3v2Version::V3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> RenderId3v2(std::span<const std::uint8_t> sourceTag,
+                                      const PieceTags& tags, TrackNumber track,
+                                      Id3v2Version version) {
+    if (sourceTag.empty()) {
+        TagLib::ID3v2::Tag tag;
+        Apply(tag, tags, track);
+        return Bytes(tag.render(TagLibVersion(version)));
+    }
+    TagLib::ByteVector data(reinterpret_cast<const char*>(sourceTag.data()),
+                            static_cast<unsigned int>(sourceTag.size()));
+    TagLib::ByteVectorStream stream(data);
+    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    TagLib::ID3v2::Tag* tag = file.ID3v2Tag(true);
+    Apply(*tag, tags, track);
+    return Bytes(tag->render(TagLibVersion(version)));
+}
+
+} // namespace snipora

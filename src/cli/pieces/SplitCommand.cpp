@@ -1,0 +1,411 @@
+#include "cli/pieces/SplitCommand.h"
+
+#include "base/IntegerText.h"
+#include "base/ReplacementSet.h"
+#include "cli/common/ExitStatus.h"
+#include "cli/common/LeadingId3v2.h"
+#include "cli/common/TimeArg.h"
+#include "cli/common/UsageError.h"
+#include "cli/pieces/DryRunListing.h"
+#include "cli/pieces/PieceNames.h"
+#include "cli/pieces/ProgressLine.h"
+#include "decode/SilenceFinder.h"
+#include "engine/ClipStream.h"
+#include "engine/Id3v1Tag.h"
+#include "engine/PiecePlans.h"
+#include "engine/TimeText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace snipora {
+
+namespace {
+
+using Kind = FileFailure::Kind;
+
+// Everything one input's pieces need, settled before anything is written.
+struct InputSplit {
+    std::string input;
+    std::unique_ptr<SourceFile> source; // open only while it is read
+    bool prepared = false;
+    struct stat opened {}; // the file as it was when its pieces were chosen
+    AudioLength audio;
+    std::vector<Piece> pieces;
+    std::vector<std::string> paths;
+    std::vector<SnappedBoundary> snapped; // --snap: every boundary before and after
+    std::int32_t snappedRate = 0;
+};
+
+// One function per way of choosing pieces.
+std::vector<Piece> ChooseListedPieces(const SplitOptions& options, const std::string& input,
+                                      AudioLength audio, const SplitLibraries& libraries) {
+    if (options.At)
+        return PiecesAt(*options.At, audio);
+    if (options.Every)
+        return PiecesEvery(*options.Every, audio);
+    if (options.Parts)
+        return PiecesInParts(*options.Parts, audio);
+    return PiecesOfCue(libraries.cueSheet(options, input), audio,
+                       options.PregapOwnTrack ? PregapGoes::ToOwnTrack : PregapGoes::ToTrackBefore);
+}
+
+double PausePosition(const SplitOptions& options) {
+    if (!options.PausePosition)
+        return 0.5;
+    const std::string& text = *options.PausePosition;
+    double value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= 0 && value <= 1))
+        throw UsageError("--pause-position: \"" + text + "\" is not a number from 0 to 1");
+    return value;
+}
+
+PauseSplit PauseSplitOf(const SplitOptions& options, const SilenceOptions& silence) {
+    PauseSplit split;
+    split.silence = silence;
+    split.position = PausePosition(options);
+    if (options.PieceCount) {
+        const std::optional<std::int64_t> count = ReadInteger(*options.PieceCount);
+        if (!count || *count < 1)
+            throw UsageError("--pieces: \"" + *options.PieceCount + "\" is not a count of pieces");
+        split.pieces = *count;
+    }
+    if (options.MinPiece)
+        split.minPieceLength = {ParseTimeArg(*options.MinPiece), false};
+    split.trimSilence = options.TrimSilence;
+    return split;
+}
+
+// One function per way of choosing pieces; pauses may move the boundaries of the others.
+void ChoosePieces(const CommandLine& line, InputSplit& split, const SplitLibraries& libraries) {
+    const SplitOptions& options = line.Split;
+    SilenceOptions silence;
+    if (line.ThresholdDb)
+        silence.thresholdDb = *line.ThresholdDb;
+    if (line.MinSilenceMs)
+        silence.minMs = *line.MinSilenceMs;
+    if (options.AtPauses) {
+        split.pieces = libraries.piecesAtPauses(split.input, PauseSplitOf(options, silence));
+        return;
+    }
+    split.pieces = ChooseListedPieces(options, split.input, split.audio, libraries);
+    if (options.Snap) {
+        SnappedPieces snapped = libraries.snapPieces(split.pieces, split.input,
+                                                     CutPoint{ParseTimeArg(*options.Snap), false},
+                                                     silence, PausePosition(options));
+        split.pieces = std::move(snapped.pieces);
+        split.snapped = std::move(snapped.boundaries);
+        split.snappedRate = snapped.sampleRate;
+    }
+}
+
+// What --snap did, for --dry-run: every boundary before and after.
+std::string SnappedText(const InputSplit& split) {
+    std::string text;
+    for (const SnappedBoundary& boundary : split.snapped) {
+        const auto ms = [&](std::int64_t sample) {
+            return MsToTimeText(sample * 1000 / std::max(split.snappedRate, 1));
+        };
+        text += "boundary before piece " + std::to_string(boundary.piece + 1) + ": " +
+                ms(boundary.from) + (boundary.Moved() ? " -> " + ms(boundary.to) : " (no pause)") +
+                "\n";
+    }
+    return text;
+}
+
+// Tag texts given on the command line fill what the pieces' own do not say.
+void FillFromOptions(const TagOptions& tag, PieceTags& tags) {
+    if (tags.performer.empty() && tag.Artist)
+        tags.performer = *tag.Artist;
+    if (tags.album.empty() && tag.Album)
+        tags.album = *tag.Album;
+    if (tags.date.empty() && tag.Year)
+        tags.date = *tag.Year;
+}
+
+// Where one stretch of the source ends and the next begins: the pieces, and between them what
+// no piece holds (the pauses --trim-silence leaves out), whose plans are dropped.
+struct Stretches {
+    std::vector<std::int64_t> boundaries;
+    std::vector<bool> isPiece; // for each stretch, in order
+};
+
+Stretches StretchesOf(const std::vector<Piece>& pieces, AudioLength audio) {
+    Stretches stretches;
+    std::int64_t at = 0;
+    for (const Piece& piece : pieces) {
+        const std::int64_t start = piece.start.ToSample(audio.rate);
+        if (start > at) {
+            stretches.isPiece.push_back(false);
+            stretches.boundaries.push_back(start);
+        }
+        stretches.isPiece.push_back(true);
+        if (!piece.end)
+            return stretches;
+        at = piece.end->ToSample(audio.rate);
+        stretches.boundaries.push_back(at);
+    }
+    // The last piece ends where the audio does: it runs to the end, with no stretch after it.
+    if (at < audio.samples)
+        stretches.isPiece.push_back(false);
+    else if (!stretches.boundaries.empty())
+        stretches.boundaries.pop_back();
+    return stretches;
+}
+
+ClipMode ModeOf(const CommandLine& line) {
+    return line.Exact ? ClipMode::Exact : line.Xing ? ClipMode::InfoFrame : ClipMode::Frames;
+}
+
+// Raises UsageError for what the user can mend; returns false (reported) for an input that
+// cannot be split at all.
+bool Prepare(const CommandLine& line, const SplitLibraries& libraries, InputSplit& split,
+             std::ostream& err) {
+    try {
+        split.source = std::make_unique<SourceFile>(split.input);
+    } catch (const std::system_error& error) {
+        err << "snipora-cut: " << error.what() << "\n";
+        return false;
+    }
+    const GaplessLength length = MeasureGapless(*split.source);
+    if (!length.isMp3) {
+        err << "snipora-cut: " << split.input << ": not an MP3 file\n";
+        return false;
+    }
+    split.audio = {length.samples, length.rate};
+    try {
+        ChoosePieces(line, split, libraries);
+    } catch (const UsageError& error) {
+        throw UsageError(split.input + ": " + error.what());
+    } catch (const NoPauseToSplitAt& error) {
+        err << "snipora-cut: " << split.input << ": " << error.what() << "; nothing written\n";
+        return false;
+    } catch (const SilenceSearchRefused& error) {
+        throw UsageError(split.input + ": " + error.what());
+    }
+    for (Piece& piece : split.pieces)
+        FillFromOptions(line.Tag, piece.tags);
+    const NameTemplate name =
+        line.Split.Name ? NameTemplate(*line.Split.Name) : NameTemplate::Default(split.pieces);
+    split.paths =
+        PiecePaths(name, split.pieces, split.input, line.Split.OutDir, line.Split.Replace);
+    // A batch may hold more inputs than a process may have files open: each is opened again
+    // when its pieces are written.
+    ::fstat(split.source->Descriptor(), &split.opened);
+    split.source.reset();
+    split.prepared = true;
+    return true;
+}
+
+// The input its pieces were chosen from, or false (reported) when it is gone or has changed.
+bool OpenAgain(InputSplit& split, std::ostream& err) {
+    try {
+        split.source = std::make_unique<SourceFile>(split.input);
+    } catch (const std::system_error& error) {
+        err << "snipora-cut: " << error.what() << "\n";
+        return false;
+    }
+    struct stat now {};
+    if (::fstat(split.source->Descriptor(), &now) != 0 || now.st_dev != split.opened.st_dev ||
+        now.st_ino != split.opened.st_ino || now.st_size != split.opened.st_size ||
+        now.st_mtim.tv_sec != split.opened.st_mtim.tv_sec ||
+        now.st_mtim.tv_nsec != split.opened.st_mtim.tv_nsec) {
+        err << "snipora-cut: " << split.input << ": changed during the run; nothing written\n";
+        split.source.reset();
+        return false;
+    }
+    return true;
+}
+
+// A piece that could not be begun; the reason is kept by the pieces' files.
+struct PieceNotBegun {};
+
+// The pieces' files, each written while the walk that plans it has its frames at hand, and
+// shown all at once at the end.
+class PieceFiles final : public PieceSink {
+public:
+    PieceFiles(const CommandLine& line, const SplitLibraries& libraries, const InputSplit& split,
+               const std::vector<bool>& isPiece)
+        : line(line), libraries(libraries), split(split),
+          own(line.Split.NoTags ? std::vector<std::uint8_t>{} : ReadLeadingId3v2(split.input)),
+          set(line.Split.Replace ? ReplacementSet::Taken::Replaced
+                                 : ReplacementSet::Taken::Refused),
+          progress(std::in_place, STDERR_FILENO, split.paths.size(), split.source->Size()) {
+        std::size_t piece = 0;
+        for (const bool stretchIsPiece : isPiece)
+            pieceOf.push_back(stretchIsPiece ? std::optional(piece++) : std::nullopt);
+    }
+
+    void Begin(std::size_t stretch, const ClipPlan& plan) override {
+        stream.reset(); // a piece refused while it was written: the caller drops them all
+        if (!pieceOf[stretch])
+            return;
+        const std::size_t i = *pieceOf[stretch];
+        file = set.Add(split.paths[i], failure);
+        if (file == nullptr) {
+            reason = split.paths[i] + ": " + failure.Text();
+            throw PieceNotBegun{};
+        }
+        request = {};
+        request.source = split.input;
+        request.leadingTag = TagFor(i);
+        if (line.Tag.Wanted())
+            request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
+        stream.emplace(*split.source, file->Output(), request, plan);
+    }
+    void Frame(const std::uint8_t* bytes, std::int32_t length) override {
+        if (stream)
+            stream->Add(bytes, length);
+    }
+    void End(std::size_t, const ClipPlan& plan) override {
+        if (!stream)
+            return;
+        stream->Close(plan);
+        stream.reset();
+        // Hundreds of pieces wait for the last one: none keeps a buffer meanwhile.
+        file->Output().Release();
+        written += plan.audioBytes;
+        progress->Update(++ended, written);
+    }
+
+    bool Commit() {
+        std::string failedName;
+        if (set.Commit(failure, failedName))
+            return true;
+        reason = failedName + ": " + failure.Text();
+        return false;
+    }
+    void Fail(FileFailure why, std::string text) {
+        failure = std::move(why);
+        reason = std::move(text);
+    }
+    // The line is cleared before anything else is said.
+    void EndProgress() { progress.reset(); }
+
+    const FileFailure& Failure() const { return failure; }
+    const std::string& Reason() const { return reason; }
+    std::int64_t Written() const { return written; }
+
+private:
+    std::vector<std::uint8_t> TagFor(std::size_t i) const {
+        if (line.Split.NoTags)
+            return {};
+        return libraries.renderId3v2(own, split.pieces[i].tags, {i + 1, split.pieces.size()},
+                                     line.Split.Id3v23 ? Id3v2Version::V3 : Id3v2Version::V4);
+    }
+
+    const CommandLine& line;
+    const SplitLibraries& libraries;
+    const InputSplit& split;
+    std::vector<std::optional<std::size_t>> pieceOf; // for each stretch
+    std::vector<std::uint8_t> own;
+    ReplacementSet set;
+    std::optional<ProgressLine> progress;
+    ReplacementFile* file = nullptr;
+    ClipRequest request;
+    std::optional<ClipStream> stream;
+    std::size_t ended = 0;
+    std::int64_t written = 0;
+    FileFailure failure;
+    std::string reason;
+};
+
+// Every piece, then all of them at once; a failure leaves none of them. Raises UsageError for a
+// piece the source cannot give.
+int Write(const CommandLine& line, const SplitLibraries& libraries, const InputSplit& split,
+          std::ostream& out, std::ostream& err) {
+    const Stretches stretches = StretchesOf(split.pieces, split.audio);
+    PieceFiles files(line, libraries, split, stretches.isPiece);
+    bool refused = false;
+    try {
+        const std::vector<ClipPlan> plans = PlanPieces(*split.source, stretches.boundaries,
+                                                       split.audio.samples, ModeOf(line), &files);
+        for (std::size_t i = 0; i < plans.size() && !files.Failure(); ++i) {
+            if (!stretches.isPiece[i] || !plans[i].refused)
+                continue;
+            if (plans[i].refused.kind == Kind::RangeRefused)
+                throw UsageError(split.input + ": " + plans[i].refused.about);
+            files.Fail(plans[i].refused, plans[i].refused.kind == Kind::NotMp3
+                                             ? "not an MP3 file"
+                                             : plans[i].refused.Text());
+            refused = true;
+        }
+        if (!files.Failure())
+            files.Commit();
+    } catch (const PieceNotBegun&) {
+    } catch (const WriteError& error) {
+        files.Fail({Kind::WriteError, error.code().value(), {}}, error.what());
+    } catch (const std::system_error& error) {
+        files.Fail({Kind::ReadError, error.code().value(), split.input}, error.what());
+    }
+    files.EndProgress();
+    const FileFailure& failure = files.Failure();
+    if (refused) {
+        err << "snipora-cut: " << split.input << ": " << files.Reason() << "; nothing written\n";
+        return ExitFailed;
+    }
+    if (failure) {
+        err << "snipora-cut: " << files.Reason() << "; none of the " << split.paths.size()
+            << " pieces of " << split.input << " written\n";
+        return failure.kind == Kind::WriteError || failure.kind == Kind::ReadError ? ExitIoError
+                                                                                   : ExitFailed;
+    }
+    out << split.input << ": wrote " << split.paths.size() << " pieces, " << files.Written()
+        << " bytes of audio";
+    if (!split.paths.empty())
+        out << ", " << split.paths.front() << " to " << split.paths.back();
+    out << "\n";
+    return ExitOk;
+}
+
+} // namespace
+
+bool SplitNeedsLibraries(const SplitOptions& options) {
+    return options.Cue || options.CueBeside || options.AtPauses || options.Snap ||
+           (!options.NoTags && !options.DryRun);
+}
+
+int SplitInputs(const CommandLine& line, const SplitLibraries& libraries, std::ostream& out,
+                std::ostream& err) {
+    std::vector<InputSplit> splits(line.Inputs.size());
+    int status = ExitOk;
+    std::vector<std::string> ready;
+    std::vector<std::vector<std::string>> readyPaths;
+    for (std::size_t i = 0; i < splits.size(); ++i) {
+        splits[i].input = line.Inputs[i];
+        if (!Prepare(line, libraries, splits[i], err)) {
+            status = ExitFailed;
+            splits[i].source.reset();
+            continue;
+        }
+        ready.push_back(splits[i].input);
+        readyPaths.push_back(splits[i].paths);
+    }
+    RefuseNamesSharedByInputs(ready, readyPaths);
+    for (InputSplit& split : splits) {
+        if (!split.prepared)
+            continue;
+        if (line.Split.DryRun) {
+            out << (line.Json ? PiecesToJson(split.pieces, split.paths, split.audio) + "\n"
+                              : SnappedText(split) +
+                                    PiecesToText(split.pieces, split.paths, split.audio));
+            continue;
+        }
+        if (!OpenAgain(split, err)) {
+            status = ExitFailed;
+            continue;
+        }
+        const int written = Write(line, libraries, split, out, err);
+        split.source.reset();
+        if (written != ExitOk)
+            status = written;
+    }
+    return status;
+}
+
+} // namespace snipora
