@@ -18,8 +18,8 @@ namespace snipora {
 // keeps its mode, and its owner and group where the process may set them. A symbolic link is
 // followed and keeps pointing at the new file, except one in a sticky folder open to everyone
 // that is not the process's user's or the folder owner's (ResolveLinks.h), which is refused.
-// Only a regular file, or nothing, is ever
-// replaced: a folder, device, FIFO, socket or a deleted file named through /proc is refused.
+// Only a regular file, or nothing, is ever replaced: a folder, device, FIFO, socket or a deleted
+// file named through /proc is refused.
 // A named temporary file is removed when TERM, INT or HUP ends the process (TemporaryNames.h).
 //
 //     FileFailure why;
