@@ -37,8 +37,8 @@ TEST(ParseCommandLine, CutWithTimesAndTagInEitherValueForm) {
     CommandLine line =
         ParseCommandLine({"--start", "0:10:00", "--end=3000000", "--title", "--artist",
                           "--genre=rock", "--track", "300", "--", "-in.mp3", "out.mp3"});
-    EXPECT_EQ(line.Start, 600000);
-    EXPECT_EQ(line.End, 3000000);
+    EXPECT_EQ(line.Start->value, 600000);
+    EXPECT_EQ(line.End->value, 3000000);
     EXPECT_EQ(line.Tag.Title, "--artist"); // a value may look like an option
     EXPECT_EQ(line.Tag.Genre, 17);
     EXPECT_EQ(line.Tag.Track, 0);
@@ -47,35 +47,47 @@ TEST(ParseCommandLine, CutWithTimesAndTagInEitherValueForm) {
 }
 
 TEST(ParseCommandLine, NegativeStartIsAValue) {
-    EXPECT_EQ(ParseCommandLine({"--start", "-20", "a", "b"}).Start, -20);
+    EXPECT_EQ(ParseCommandLine({"--start", "-20", "a", "b"}).Start->value, -20);
 }
 
 TEST(ParseCommandLine, ExactCutTakesSamplesOrMillisecondsAndImpliesXing) {
-    CommandLine line = ParseCommandLine({"--exact", "--start", "441000s", "--end=62500", "a", "b"});
+    CommandLine line =
+        ParseCommandLine({"--exact", "--start", "441000smp", "--end=62500", "a", "b"});
     EXPECT_TRUE(line.Exact);
     EXPECT_TRUE(line.Xing);
-    EXPECT_EQ(line.StartSample, 441000);
-    EXPECT_FALSE(line.Start);
-    EXPECT_EQ(line.End, 62500);
-    EXPECT_FALSE(line.EndSample);
+    EXPECT_EQ(line.Start->value, 441000);
+    EXPECT_TRUE(line.Start->samples);
+    EXPECT_EQ(line.End->value, 62500);
+    EXPECT_FALSE(line.End->samples);
 
     // The last of two values wins, whichever its unit.
-    line = ParseCommandLine({"--exact", "--start", "5s", "--start", "7", "a", "b"});
-    EXPECT_EQ(line.Start, 7);
-    EXPECT_FALSE(line.StartSample);
+    line = ParseCommandLine({"--exact", "--start", "5smp", "--start", "7", "a", "b"});
+    EXPECT_EQ(line.Start->value, 7);
+    EXPECT_FALSE(line.Start->samples);
 
     line = ParseCommandLine({"--xing", "a", "b"});
     EXPECT_TRUE(line.Xing);
     EXPECT_FALSE(line.Exact);
 }
 
-TEST(ParseCommandLine, InfoAndHelp) {
+// "30s" once meant sample 30: "--start 30s --end 60s --exact" wrote a clip of a millisecond.
+TEST(ParseCommandLine, AUnitSaysWhatANumberCounts) {
+    const CommandLine line =
+        ParseCommandLine({"--start", "30s", "--end", "1.5min", "--exact", "a", "b"});
+    EXPECT_EQ(line.Start->value, 30000);
+    EXPECT_FALSE(line.Start->samples);
+    EXPECT_EQ(line.End->value, 90000);
+    EXPECT_FALSE(line.End->samples);
+}
+
+TEST(ParseCommandLine, InfoHelpAndVersion) {
     CommandLine info = ParseCommandLine({"--json", "--info", "song.mp3"});
     EXPECT_EQ(info.What, CommandLine::Action::Info);
     EXPECT_TRUE(info.Json);
     EXPECT_EQ(info.Input, "song.mp3");
     EXPECT_EQ(ParseCommandLine({"a", "--help", "--bogus"}).What, CommandLine::Action::Help);
     EXPECT_EQ(ParseCommandLine({"-h"}).What, CommandLine::Action::Help);
+    EXPECT_EQ(ParseCommandLine({"--version", "a"}).What, Command::Version);
 }
 
 TEST(ParseCommandLine, UsageErrors) {
@@ -99,12 +111,13 @@ TEST(ParseCommandLine, UsageErrors) {
         {"--info=yes", "a"},
         {"--info", ""},
         {"a", ""},
-        {"--start", "441000s", "a", "b"}, // samples need --exact
-        {"--xing", "--end", "10s", "a", "b"},
-        {"--exact", "--start", "s", "a", "b"},
-        {"--exact", "--start", "-5s", "a", "b"},
-        {"--exact", "--end", "1.5s", "a", "b"},
-        {"--exact", "--end", "99999999999999999999s", "a", "b"},
+        {"--start", "441000smp", "a", "b"}, // samples need --exact
+        {"--xing", "--end", "10smp", "a", "b"},
+        {"--exact", "--start", "smp", "a", "b"},
+        {"--exact", "--start", "-5smp", "a", "b"},
+        {"--exact", "--end", "1.5smp", "a", "b"},
+        {"--exact", "--end", "99999999999999999999smp", "a", "b"},
+        {"--exact", "--start", "2s", "--end", "1s", "a", "b"},
         {"--exact=yes", "a", "b"},
         {"--info", "--xing", "a"},
         {"--info", "--exact", "a"},
@@ -119,13 +132,14 @@ namespace {
 TEST(ParseCommandLine, SilencesTakeTheirSettingsAndARange) {
     CommandLine line =
         ParseCommandLine({"--silences", "--json", "--threshold", "-60.5", "--min-silence=0:02.5",
-                          "--start", "441000s", "--end", "1:00", "talk.mp3"});
+                          "--start", "441000smp", "--end", "1:00", "talk.mp3"});
     EXPECT_EQ(line.What, CommandLine::Action::Silences);
     EXPECT_TRUE(line.Json);
     EXPECT_EQ(line.ThresholdDb, -60.5);
     EXPECT_EQ(line.MinSilenceMs, 2500);
-    EXPECT_EQ(line.StartSample, 441000);
-    EXPECT_EQ(line.End, 60000);
+    EXPECT_EQ(line.Start->value, 441000);
+    EXPECT_TRUE(line.Start->samples);
+    EXPECT_EQ(line.End->value, 60000);
     EXPECT_EQ(line.Input, "talk.mp3");
     EXPECT_TRUE(line.Output.empty());
 
@@ -158,6 +172,72 @@ TEST(ParseCommandLine, SilenceUsageErrors) {
         {"--silences=yes", "a"},
     };
     ExpectUsageErrors(cases);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ParseCommandLine, SplitValuesAreReadBeforeAnyFileIsOpened) {
+    const CommandLine line =
+        ParseCommandLine({"--split-silence", "--pause-position", "0.25", "--pieces=4",
+                          "--min-piece", "2min", "--threshold", "-50", "a.mp3", "b.mp3"});
+    EXPECT_EQ(line.What, Command::Split);
+    EXPECT_EQ(line.Inputs, (std::vector<std::string>{"a.mp3", "b.mp3"}));
+    EXPECT_EQ(line.Split.PausePosition, 0.25);
+    EXPECT_EQ(line.Split.PieceCount, 4);
+    EXPECT_EQ(line.Split.MinPieceMs, 120000);
+    EXPECT_EQ(line.ThresholdDb, -50.0);
+    EXPECT_EQ(ParseCommandLine({"--split-at", "1:00,90s", "--snap", "2s", "a"}).Split.SnapMs, 2000);
+}
+
+// Each refusal names what is at fault, so a script's author can mend it from the one line.
+TEST(ParseCommandLine, SplitUsageErrorsNameTheOptionAtFault) {
+    const struct {
+        Args args;
+        const char* says;
+    } cases[] = {
+        {{"--split-every", "10", "a"}, "write 10s for seconds"},
+        {{"--split-at", "500,1000", "a"}, "write 500s for seconds"},
+        {{"--split-at", "1:00,x", "a"}, "--split-at: not a time: \"x\""},
+        {{"--split-every", "0s", "a"}, "--split-every: the piece length"},
+        {{"--split-parts", "0", "a"}, "--split-parts: not a number of parts"},
+        {{"--split-silence", "--pieces", "0", "a"}, "--pieces:"},
+        {{"--split-silence", "--pause-position", "2", "a"}, "--pause-position:"},
+        {{"--split-silence", "--min-piece", "x", "a"}, "--min-piece:"},
+        {{"--cue", "s.cue", "--codepage", "x", "a"}, "--codepage:"},
+        {{"--split-parts", "2", "--snap", "-1", "a"}, "--snap:"},
+        {{"--split-parts", "2", "--info", "a"}, "--split-parts and --info"},
+        {{"--split-parts", "2", "--start", "1", "a"}, "--start does not go with a split"},
+        {{"--split-parts", "2", "--keep-tags", "a"}, "--keep-tags does not go with a split"},
+        {{"--split-parts", "2", "--split-every", "1s", "a"}, "give only one of"},
+        {{"--split-parts", "2", "--pieces", "2", "a"}, "go with --split-silence"},
+        {{"--split-silence", "--snap", "1s", "a"}, "--snap moves"},
+        {{"--split-parts", "2", "--threshold", "-50", "a"}, "--threshold and --min-silence"},
+        {{"--split-parts", "2", "--json", "a"}, "--json goes with"},
+        {{"--split-parts", "2", "--codepage", "1252", "a"}, "go with a cue sheet"},
+        {{"--split-parts", "2", "--no-tags", "--id3v2.3", "a"}, "do not go together"},
+        {{"--split-parts", "2"}, "needs an INPUT"},
+        {{"--split-parts", "2", "-"}, "not standard input"},
+        {{"--cue", "s.cue", "a", "b"}, "--cue names the sheet of one INPUT"},
+        {{"--out-dir", "x", "a", "b"}, "--out-dir does not go with a single clip"},
+        {{"--dry-run=yes", "--split-parts", "2", "a"}, "--dry-run takes no value"},
+        {{"--split-parts", "2", "--name"}, "--name needs a value"},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        try {
+            ParseCommandLine(c.args);
+        } catch (const UsageError& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(c.says), std::string::npos) << c.says << " | " << message;
+    }
+}
+
+TEST(ParseCommandLine, ForceTakesAPlainNumberAsMilliseconds) {
+    EXPECT_EQ(ParseCommandLine({"--split-every", "10", "--force", "a"}).Split.Every, "10");
+    EXPECT_EQ(ParseCommandLine({"--split-every", "1000", "a"}).Split.Every, "1000");
 }
 
 } // namespace

@@ -79,10 +79,10 @@ TEST_F(CutTool, ExitStatusAndMessageForEachOutcome) {
          "past the playing time"},
         {{"--info", In("notes.txt")}, 1, "IsMp3: false", "notes.txt: not an MP3 file"},
         {{In("notes.txt"), In("clip.mp3")}, 1, "", "notes.txt: not an MP3 file"},
-        {{In("song.mp3"), In("no-such-folder/clip.mp3")}, 1, "", "clip.mp3: cannot be created"},
-        {{In("song.mp3"), In("song.mp3")}, 1, "", "is the input file"},
-        {{In("song.mp3"), In("link.mp3")}, 1, "", "is the input file"},
-        {{In("song.mp3"), dir.Path()}, 1, "", "is a folder"},
+        {{In("song.mp3"), In("no-such-folder/clip.mp3")}, 3, "", "clip.mp3: cannot be created"},
+        {{In("song.mp3"), In("song.mp3")}, 3, "", "is the input file"},
+        {{In("song.mp3"), In("link.mp3")}, 3, "", "is the input file"},
+        {{In("song.mp3"), dir.Path()}, 3, "", "is a folder"},
         {{"--start", "10000", "--end", "20000", In("song.mp3"), In("clip.mp3")},
          1,
          "",
@@ -93,7 +93,7 @@ TEST_F(CutTool, ExitStatusAndMessageForEachOutcome) {
          "the range holds no audio"},
         {{In("ff.mp3"), In("clip.mp3")}, 1, "", "the range holds no audio"},
         {{"--end", "1000", In("song.mp3"), In("missing/clip.mp3")},
-         1,
+         3,
          "",
          "the folder " + In("missing") + " is not there"},
         {{"--info", In("missing.mp3")}, 3, "", "missing.mp3"},
@@ -179,19 +179,19 @@ TEST_F(CutTool, XingAndExactCutsSayWhatTheyWrote) {
          "with an information frame, 39 frames, 44399 samples at 44100 Hz, 1007 ms",
          ""},
         // No delay in the source: silent frames carry the clip's own.
-        {{"--exact", "--start", "441s", "--end", "1s"}, 2, "", "range is empty"},
-        {{"--exact", "--start", "441s", "--end", "1000"},
+        {{"--exact", "--start", "441smp", "--end", "1smp"}, 2, "", "is before --start 441 smp"},
+        {{"--exact", "--start", "441smp", "--end", "1000"},
          0,
          "43659 samples at 44100 Hz, 990 ms (000:00:00.990), samples 441 to 44100 of the source",
          ""},
         // Inside one frame that is not the clip's first.
-        {{"--exact", "--start", "2000s", "--end", "2040s"},
+        {{"--exact", "--start", "2000smp", "--end", "2040smp"},
          0,
          "samples 2000 to 2040 of the source; encoder delay 1471, padding 793; ffmpeg 5.1 plays "
          "the 848 samples before them too",
          ""},
         {{"--exact", "--start", "5000"}, 2, "", "--start lies past the end of the audio"},
-        {{"--start", "441s"}, 2, "", "a time in samples goes with --exact"},
+        {{"--start", "441smp"}, 2, "", "a time in samples (441000smp) goes with --exact"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -245,12 +245,12 @@ TEST_F(CutTool, EveryModeTreatsOutputsAndRangesAlike) {
          clip,
          {1, 1, 2},
          {"the range holds no audio", "the range holds no audio", "past the end of the audio"}},
-        {"a folder", {}, In("folder"), {1, 1, 1}, {"is a folder", "is a folder", "is a folder"}},
-        {"a FIFO", {}, In("fifo"), {1, 1, 1}, {"is a FIFO", "is a FIFO", "is a FIFO"}},
+        {"a folder", {}, In("folder"), {3, 3, 3}, {"is a folder", "is a folder", "is a folder"}},
+        {"a FIFO", {}, In("fifo"), {3, 3, 3}, {"is a FIFO", "is a FIFO", "is a FIFO"}},
         {"a device",
          {},
          "/dev/null",
-         {1, 1, 1},
+         {3, 3, 3},
          {"is a character device", "is a character device", "is a character device"}},
         {"a FIFO as input",
          {},
@@ -262,7 +262,7 @@ TEST_F(CutTool, EveryModeTreatsOutputsAndRangesAlike) {
         {"the input",
          {},
          In("link.mp3"),
-         {1, 1, 1},
+         {3, 3, 3},
          {"is the input file", "is the input file", "is the input file"}},
         {"no end", {"--start", "1000"}, clip, {0, 0, 0}, {"", "", ""}},
         {"only an end", {"--end", "1000"}, clip, {0, 0, 0}, {"", "", ""}},
@@ -306,7 +306,7 @@ TEST_F(CutTool, StandardOutputOnTheInputIsRefused) {
                                         ShellQuoted(In("song.mp3")) + " 2>" +
                                         ShellQuoted(In("err"));
             const int raw = std::system(command.c_str());
-            EXPECT_EQ(WEXITSTATUS(raw), 1);
+            EXPECT_EQ(WEXITSTATUS(raw), 3);
             EXPECT_NE(ReadText(dir / "err").find("standard output: is the input file"),
                       std::string::npos);
             EXPECT_EQ(ReadText(dir / "song.mp3"), original);
@@ -362,7 +362,7 @@ TEST_F(CutTool, HostileOutputsAreLeftAsTheyAre) {
     const auto before = entries();
     for (const Case& c : cases) {
         ToolOutcome run = Cut({"--end", "100", In("song.mp3"), In(c.name.c_str())});
-        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.status, 3) << c.name;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_EQ(fs::symlink_status(dir / c.name).type(), c.type) << c.name;

@@ -211,7 +211,7 @@ TEST_F(OutputSafety, AClipIsNotWrittenThroughAnotherOwnersLinkInASharedFolder) {
     fs::create_symlink(victim, dir / "shared/clip.mp3");
     ASSERT_EQ(::lchown((dir / "shared/clip.mp3").c_str(), 4242, 4242), 0);
     const ToolOutcome run = RunTool(dir, {"--end", "2000", input, dir / "shared/clip.mp3"});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
     EXPECT_EQ(ReadText(victim), "victim");
     EXPECT_TRUE(fs::is_symlink(dir / "shared/clip.mp3"));

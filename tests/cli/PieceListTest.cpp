@@ -79,7 +79,7 @@ TEST(PiecesAt, RefusesTimesOutOfOrderPastTheEndOrMakingAnEmptyPiece) {
         {"1.0,,2.0", "not a time: \"\""},
         {"1,", "not a time: \"\""},
         {"", "not a time"},
-        {"1s", "not a time: \"1s\""},
+        {"1smp", "not a time: \"1smp\""},
     };
     for (const Refusal& c : cases)
         EXPECT_NE(RefusalOf([&] { snipora::PiecesAt(c.given, EightSeconds); }).find(c.says),

@@ -120,9 +120,9 @@ TEST_F(SilencesTool, OptionsChooseThePausesAndTheRange) {
         {{"--min-silence", "1.4"}, {1}}, // the 1.3 s pause is too short
         {{"--min-silence", "0:01.2"}, {1, 3}},
         {{"--start", "4000"}, {3}},
-        {{"--start", "176400s"}, {3}},
+        {{"--start", "176400smp"}, {3}},
         {{"--end", "0:07"}, {1}},
-        {{"--start", "-5000", "--end", "441000s"}, {1, 3}},
+        {{"--start", "-5000", "--end", "441000smp"}, {1, 3}},
     };
     const std::vector<std::int64_t> at = PassageStarts(Talk, 44100);
     for (const Case& c : cases) {
@@ -157,14 +157,14 @@ TEST_F(SilencesTool, FailuresSayWhyWithTheirExitStatus) {
         {{"--silences", ff}, 1, "not an MP3 file"},
         {{"--silences", *folder / "missing.mp3"}, 3, "missing.mp3"},
         {{"--silences", folder->Path()}, 3, "Is a directory"},
-        {{"--silences", "--start", "60000", cbr}, 2, "past the end of the audio"},
-        {{"--silences", "--start", "5000", "--end", "5000", cbr}, 2, "the range is empty"},
+        {{"--silences", "--start", "60000", cbr}, 2, "past the end of the audio", true},
+        {{"--silences", "--start", "5000", "--end", "5000", cbr}, 2, "the range is empty", true},
         {{"--silences", "--threshold", "loud", cbr}, 2, "--threshold: not a level in dB", true},
         {{"--silences", "--threshold", "6", cbr}, 2, "above full scale", true},
         {{"--silences", "--min-silence", "-1", cbr}, 2, "--min-silence", true},
         {{"--silences", cbr, cbr}, 2, "exactly one FILE", true},
-        {{"--silences", "--xing", cbr}, 2, "--silences takes no", true},
-        {{"--threshold", "-50", cbr, "out.mp3"}, 2, "go with --silences", true},
+        {{"--silences", "--xing", cbr}, 2, "--xing does not go with --silences", true},
+        {{"--threshold", "-50", cbr, "out.mp3"}, 2, "(only with --silences or a split)", true},
     };
     for (const Case& c : cases) {
         const ToolOutcome run = Run(c.args);

@@ -77,4 +77,19 @@ TEST(ParseTimeArg, ReadsTheSameFormsPastThe32BitRange) {
         EXPECT_THROW(ParseTimeArg(text), UsageError) << '"' << text << '"';
 }
 
+// A unit says what the number counts; a plain number stays milliseconds.
+TEST(ParseTimeArg, ReadsUnits) {
+    const TimeCase cases[] = {
+        {"30s", 30000},   {"500ms", 500},     {"1.5min", 90000}, {"1h", 3600000},
+        {"0.25s", 250},   {"-30s", -30000},   {"2.5h", 9000000}, {"0s", 0},
+        {"1.001s", 1001}, {"90min", 5400000},
+    };
+    for (const TimeCase& c : cases)
+        EXPECT_EQ(ParseTimeArg(c.text), c.ms) << c.text;
+    // A sample number is no time, and nothing finer than a millisecond is.
+    for (const char* text : {"441000smp", "s", "ms", "1.5ms", "1.0005s", "1.s", "+3s", "3 s", "3S",
+                             "1e3s", "300000000h"})
+        EXPECT_THROW(ParseTimeArg(text), UsageError) << '"' << text << '"';
+}
+
 } // namespace

@@ -12,48 +12,43 @@
 
 namespace snipora {
 
-struct CommandLine {
-    static std::optional<CutPoint> PointOf(const std::optional<std::int64_t>& ms,
-                                           const std::optional<std::int64_t>& samples) {
-        if (samples)
-            return CutPoint{*samples, true};
-        if (ms)
-            return CutPoint{*ms, false};
-        return std::nullopt;
-    }
+// What snipora-cut is asked to do; the command table says which program runs each.
+enum class Command { Help, Version, Cut, Info, Silences, Split };
 
-    enum class Action { Help, Info, Cut, Silences, Split };
-    Action What = Action::Help;
+// A command line parsed and checked: its command and every value it gives, each read into its
+// type, so that nothing is left to refuse once a file is opened. The command table says which
+// commands set (and read) each field.
+struct CommandLine {
+    using Action = Command;
+
+    Command What = Command::Help;
     bool Json = false;
+    // A single clip, --info and --silences: the one file read, and the clip's file.
     std::string Input;
     std::string Output;
-    std::optional<std::int64_t> Start; // milliseconds
-    std::optional<std::int64_t> End;
-    // --exact: the clip's first sample and the sample after its last, given as "441000s".
-    std::optional<std::int64_t> StartSample;
-    std::optional<std::int64_t> EndSample;
+    // A split: every file named is an input.
+    std::vector<std::string> Inputs;
 
-    // The range as given, in samples or milliseconds; none where it is left out.
-    std::optional<CutPoint> StartPoint() const { return PointOf(Start, StartSample); }
-    std::optional<CutPoint> EndPoint() const { return PointOf(End, EndSample); }
+    // The range as given, in milliseconds or (441000smp) samples; none where it is left out.
+    std::optional<CutPoint> Start;
+    std::optional<CutPoint> End;
+    std::optional<CutPoint> StartPoint() const { return Start; }
+    std::optional<CutPoint> EndPoint() const { return End; }
     bool Xing = false;  // begin the clip with a fresh information frame
     bool Exact = false; // cut at samples, not frames; implies Xing
     TagOptions Tag;
-
-    // --silences: what counts as a pause; unset, the finder's defaults.
-    std::optional<double> ThresholdDb;
-    std::optional<std::int64_t> MinSilenceMs;
-    // Many pieces in one run: every file named is an input.
-    SplitOptions Split;
-    std::vector<std::string> Inputs;
     // A single cut carries the source's ID3v2 tag in front of the clip.
     bool KeepTags = false;
+
+    // What counts as a pause; unset, the finder's defaults.
+    std::optional<double> ThresholdDb;
+    std::optional<std::int64_t> MinSilenceMs;
+    SplitOptions Split;
 };
 
-extern const char* const UsageText;
-
 // args are the arguments after the program name. Options take their value as the next
-// argument or after '='; "--" ends the options. Throws UsageError.
+// argument or after '='; "--" ends the options. Every value is read and every combination
+// checked here, before any file is opened. Throws UsageError naming the option at fault.
 CommandLine ParseCommandLine(const std::vector<std::string_view>& args);
 
 } // namespace snipora

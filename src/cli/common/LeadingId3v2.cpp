@@ -30,12 +30,15 @@ bool ReadAll(int fd, std::uint8_t* data, std::size_t n, const std::string& path)
 } // namespace
 
 std::vector<std::uint8_t> ReadLeadingId3v2(const std::string& path) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: a named pipe must not hang the run; the clip's own reading refuses it.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.fd < 0)
         throw ReadError(errno, path);
     struct stat st {};
     if (::fstat(file.fd, &st) != 0)
         throw ReadError(errno, path);
+    if (!S_ISREG(st.st_mode))
+        return {};
     std::vector<std::uint8_t> tag(10);
     if (!ReadAll(file.fd, tag.data(), tag.size(), path))
         return {};
@@ -48,7 +51,7 @@ std::vector<std::uint8_t> ReadLeadingId3v2(const std::string& path) {
     const bool footer = (tag[5] & 0x10) != 0;
     const std::size_t whole = 10 + size + (footer ? 10 : 0);
     // Up to 256 MB by its header: a broken or hostile file must not make us allocate that.
-    if (S_ISREG(st.st_mode) && whole > static_cast<std::size_t>(st.st_size))
+    if (whole > static_cast<std::size_t>(st.st_size))
         return {};
     tag.resize(whole);
     if (!ReadAll(file.fd, tag.data() + 10, tag.size() - 10, path))

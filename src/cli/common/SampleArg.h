@@ -5,7 +5,9 @@
 
 namespace snipora {
 
-// A sample number on the command line: digits followed by "s" ("441000s").
+// A sample number on the command line: digits followed by "smp" ("441000smp"), a unit that no
+// one reads as seconds.
+inline constexpr std::string_view SampleUnit = "smp";
 bool IsSampleArg(std::string_view text);
 // Throws UsageError when the digits are missing or the number is past 2^62.
 std::int64_t ParseSampleArg(std::string_view text);

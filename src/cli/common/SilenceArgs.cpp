@@ -14,24 +14,17 @@ double ParseThresholdArg(std::string_view text) {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, db, std::chars_format::fixed);
     if (text.empty() || error != std::errc() || stop != end || !std::isfinite(db))
-        throw UsageError("--threshold: not a level in dB: \"" + std::string(text) +
-                         "\" (for example -48)");
+        throw UsageError("not a level in dB: \"" + std::string(text) + "\" (for example -48)");
     if (db > 0.0)
-        throw UsageError("--threshold: " + std::string(text) +
+        throw UsageError(std::string(text) +
                          " dB is above full scale; give 0 or less (for example -48)");
     return db;
 }
 
 std::int64_t ParseMinSilenceArg(std::string_view text) {
-    std::int64_t ms = 0;
-    try {
-        ms = ParseTimeArg(text);
-    } catch (const UsageError& error) {
-        throw UsageError(std::string("--min-silence: ") + error.what());
-    }
+    const std::int64_t ms = ParseTimeArg(text);
     if (ms < 0)
-        throw UsageError("--min-silence: a length cannot be negative: \"" + std::string(text) +
-                         "\"");
+        throw UsageError("a length cannot be negative: \"" + std::string(text) + "\"");
     return ms;
 }
 

@@ -1,5 +1,7 @@
 #include "cli/common/SplitOptions.h"
 
+#include "base/IntegerText.h"
+#include "cli/common/TimeArg.h"
 #include "cli/common/UsageError.h"
 
 #include <charconv>
@@ -8,65 +10,80 @@ namespace snipora {
 
 namespace {
 
-int CodePage(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value <= 0 || value > 65535)
-        throw UsageError("--codepage: \"" + std::string(text) + "\" is not a code page number");
-    return value;
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::optional<std::int64_t> PositiveCount(std::string_view text) {
+    const std::optional<std::int64_t> count =
+        text.starts_with('+') ? std::nullopt : ReadInteger(text);
+    return count && *count >= 1 ? count : std::nullopt;
+}
+
+template <typename Visit> void ForEachTime(std::string_view times, Visit visit) {
+    if (times.empty())
+        throw UsageError("no time given");
+    for (;;) {
+        const std::size_t comma = times.find(',');
+        const std::string_view text = times.substr(0, comma);
+        visit(text, ParseTimeArg(text));
+        if (comma == std::string_view::npos)
+            return;
+        times.remove_prefix(comma + 1);
+    }
 }
 
 } // namespace
 
-bool SetSplitFlag(SplitOptions& options, std::string_view name) {
-    bool* flag = name == "--cue-beside"         ? &options.CueBeside
-                 : name == "--cue-any-file"     ? &options.CueAnyFile
-                 : name == "--pregap-own-track" ? &options.PregapOwnTrack
-                 : name == "--replace"          ? &options.Replace
-                 : name == "--no-tags"          ? &options.NoTags
-                 : name == "--id3v2.3"          ? &options.Id3v23
-                 : name == "--dry-run"          ? &options.DryRun
-                 : name == "--split-silence"    ? &options.AtPauses
-                 : name == "--trim-silence"     ? &options.TrimSilence
-                                                : nullptr;
-    if (flag == nullptr)
-        return false;
-    *flag = true;
-    return true;
+int ReadCodePage(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value <= 0 || value > 65535)
+        throw UsageError(Quoted(text) + " is not a code page number");
+    return value;
 }
 
-bool IsSplitValueOption(std::string_view name) {
-    return name == "--split-at" || name == "--split-every" || name == "--split-parts" ||
-           name == "--cue" || name == "--codepage" || name == "--out-dir" || name == "--name" ||
-           name == "--pause-position" || name == "--pieces" || name == "--min-piece" ||
-           name == "--snap";
+void CheckTimeList(std::string_view times) {
+    ForEachTime(times, [](std::string_view, std::int64_t) {});
 }
 
-void SetSplitValue(SplitOptions& options, std::string_view name, std::string_view value) {
-    if (value.empty())
-        throw UsageError(std::string(name) + " needs a value");
-    if (name == "--split-at")
-        options.At = value;
-    else if (name == "--split-every")
-        options.Every = value;
-    else if (name == "--split-parts")
-        options.Parts = value;
-    else if (name == "--cue")
-        options.Cue = value;
-    else if (name == "--codepage")
-        options.CodePage = CodePage(value);
-    else if (name == "--out-dir")
-        options.OutDir = value;
-    else if (name == "--name")
-        options.Name = value;
-    else if (name == "--pause-position")
-        options.PausePosition = value;
-    else if (name == "--pieces")
-        options.PieceCount = value;
-    else if (name == "--min-piece")
-        options.MinPiece = value;
-    else if (name == "--snap")
-        options.Snap = value;
+void CheckPieceLength(std::string_view text) {
+    if (ParseTimeArg(text) <= 0)
+        throw UsageError("the piece length " + Quoted(text) + " is not above zero");
+}
+
+void CheckPartCount(std::string_view text) {
+    if (!PositiveCount(text))
+        throw UsageError("not a number of parts: " + Quoted(text) + " (give 1 or more)");
+}
+
+double ReadPausePosition(std::string_view text) {
+    double value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= 0 && value <= 1))
+        throw UsageError(Quoted(text) + " is not a number from 0 to 1");
+    return value;
+}
+
+std::int64_t ReadPieceCount(std::string_view text) {
+    const std::optional<std::int64_t> count = PositiveCount(text);
+    if (!count)
+        throw UsageError(Quoted(text) + " is not a count of pieces (give 1 or more)");
+    return *count;
+}
+
+void RefuseBareShortPieces(const SplitOptions& options) {
+    if (options.Force)
+        return;
+    if (options.Every)
+        RefuseShortBareLength("--split-every", *options.Every, ParseTimeArg(*options.Every));
+    if (options.At) {
+        std::int64_t previous = 0;
+        ForEachTime(*options.At, [&](std::string_view text, std::int64_t ms) {
+            RefuseShortBareLength("--split-at", text, ms - previous);
+            previous = ms;
+        });
+    }
 }
 
 } // namespace snipora

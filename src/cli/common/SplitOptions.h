@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace snipora {
 
-// How a run that writes many pieces chooses and names them.
+// How a run that writes many pieces chooses and names them. Every value is checked when the
+// command line is read; the list, the length and the count stay as typed, because whether they
+// fit the audio is known only once it is measured, and messages quote them.
 struct SplitOptions {
     // The ways of choosing pieces; exactly one is given.
     std::optional<std::string> At;    // --split-at T1,T2,...
@@ -17,12 +20,12 @@ struct SplitOptions {
     bool AtPauses = false;            // --split-silence
 
     // Pieces at pauses: where in each pause, how many pieces, how short, pauses trimmed off.
-    std::optional<std::string> PausePosition; // --pause-position P
-    std::optional<std::string> PieceCount;    // --pieces N
-    std::optional<std::string> MinPiece;      // --min-piece T
-    bool TrimSilence = false;                 // --trim-silence
+    std::optional<double> PausePosition;    // --pause-position P, 0 to 1
+    std::optional<std::int64_t> PieceCount; // --pieces N, 1 or more
+    std::optional<std::int64_t> MinPieceMs; // --min-piece T
+    bool TrimSilence = false;               // --trim-silence
     // The boundaries of a list, fixed length, parts or cue sheet moved to the nearest pause.
-    std::optional<std::string> Snap; // --snap T
+    std::optional<std::int64_t> SnapMs; // --snap T
 
     bool CueAnyFile = false;     // --cue-any-file: its FILE line may name another file
     bool PregapOwnTrack = false; // --pregap-own-track
@@ -33,23 +36,34 @@ struct SplitOptions {
     bool NoTags = false;             // --no-tags
     bool Id3v23 = false;             // --id3v2.3
     bool DryRun = false;             // --dry-run
+    // --force: lengths and counts from plain numbers taken as they stand, however many or
+    // short the pieces they make.
+    bool Force = false;
 
     int Ways() const {
         return At.has_value() + Every.has_value() + Parts.has_value() + Cue.has_value() +
                CueBeside + AtPauses;
     }
-    // Any option that only a split takes.
-    bool AnyGiven() const {
-        return Ways() > 0 || CueAnyFile || PregapOwnTrack || CodePage != 0 || !OutDir.empty() ||
-               Name || Replace || NoTags || Id3v23 || DryRun || PauseSettings() || Snap;
-    }
-    bool PauseSettings() const { return PausePosition || PieceCount || MinPiece || TrimSilence; }
+    bool PauseSettings() const { return PausePosition || PieceCount || MinPieceMs || TrimSilence; }
 };
 
-// False when name is no split flag.
-bool SetSplitFlag(SplitOptions& options, std::string_view name);
-bool IsSplitValueOption(std::string_view name);
-// Throws UsageError for a bad value.
-void SetSplitValue(SplitOptions& options, std::string_view name, std::string_view value);
+// A split from a plain number (--split-every 1000) that would write more pieces than this is
+// taken for a unit left out.
+inline constexpr std::size_t MostPiecesFromABareNumber = 1000;
+
+// Each reads one option's value and throws UsageError when it is wrong.
+int ReadCodePage(std::string_view text);
+// "T1,T2,...": every time readable.
+void CheckTimeList(std::string_view times);
+// A length above zero.
+void CheckPieceLength(std::string_view text);
+void CheckPartCount(std::string_view text);
+double ReadPausePosition(std::string_view text);
+std::int64_t ReadPieceCount(std::string_view text);
+
+// Without --force, refuses a --split-every or --split-at from plain numbers that makes a piece
+// shorter than a second: "--split-every 10" is meant as ten seconds far more often than as ten
+// milliseconds, and would write thousands of files.
+void RefuseBareShortPieces(const SplitOptions& options);
 
 } // namespace snipora

@@ -12,21 +12,21 @@ namespace snipora {
 std::uint8_t ParseTrack(std::string_view text) {
     const std::optional<std::int64_t> track = ReadInteger(text);
     if (!track)
-        throw UsageError("--track: not a number: \"" + std::string(text) + "\"");
+        throw UsageError("not a number: \"" + std::string(text) + "\"");
     return *track >= 1 && *track <= 255 ? static_cast<std::uint8_t>(*track) : 0;
 }
 
 std::uint8_t ParseGenre(std::string_view text) {
     if (const std::optional<std::int64_t> number = ReadInteger(text)) {
         if (*number < 0 || *number > 255)
-            throw UsageError("--genre: number out of 0..255: " + std::string(text));
+            throw UsageError("number out of 0..255: " + std::string(text));
         return static_cast<std::uint8_t>(*number);
     }
     for (std::size_t index = 0; index < Id3Genres.size(); ++index) {
         if (EqualIgnoringAsciiCase(text, Id3Genres[index]))
             return static_cast<std::uint8_t>(index);
     }
-    throw UsageError("--genre: no such genre: \"" + std::string(text) + "\"");
+    throw UsageError("no such genre: \"" + std::string(text) + "\"");
 }
 
 TId3v1Tag BuildTag(const TagOptions& options) {

@@ -4,6 +4,7 @@
 #include "cli/common/UsageError.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -16,9 +17,17 @@ constexpr std::int64_t MaxMs = 1'000'000'000'000;
 // Beyond MaxMs, yet small enough that hours * 3600000 cannot overflow.
 constexpr std::int64_t Saturated = 10 * MaxMs;
 
+struct Unit {
+    std::string_view suffix;
+    std::int64_t ms;
+};
+// Longest suffix first, so "ms" is not read as "s" and "min" not as a number.
+constexpr std::array<Unit, 4> Units{{{"min", 60'000}, {"ms", 1}, {"h", 3'600'000}, {"s", 1000}}};
+
 [[noreturn]] void NotATime(std::string_view text) {
     throw UsageError("not a time: \"" + std::string(text) +
-                     "\" (give whole milliseconds or [[h:]m:]s[.fff])");
+                     "\" (give milliseconds, a unit as in 30s, 500ms, 1.5min, 1h, or "
+                     "[[h:]m:]s[.fff])");
 }
 
 std::int64_t InRange(std::int64_t ms, std::string_view text) {
@@ -30,10 +39,10 @@ std::int64_t InRange(std::int64_t ms, std::string_view text) {
 
 // Digits only, without a sign.
 std::optional<std::int64_t> ReadDigits(std::string_view digits) {
-    if (digits.empty() || digits.front() < '0' || digits.front() > '9')
+    if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const std::optional<std::int64_t> value = ReadInteger(digits);
-    return value ? std::optional(std::min(*value, Saturated)) : std::nullopt;
+    return std::optional(value ? std::min(*value, Saturated) : Saturated);
 }
 
 std::vector<std::string_view> SplitAtColons(std::string_view text) {
@@ -44,6 +53,30 @@ std::vector<std::string_view> SplitAtColons(std::string_view text) {
     }
     fields.push_back(text);
     return fields;
+}
+
+// "digits[.digits]" times unitMs, exactly; nothing when it is no such number or falls between
+// two milliseconds.
+std::optional<std::int64_t> Scaled(std::string_view number, std::int64_t unitMs) {
+    std::string_view whole = number;
+    std::string_view fraction;
+    if (const std::size_t dot = number.find('.'); dot != std::string_view::npos) {
+        whole = number.substr(0, dot);
+        fraction = number.substr(dot + 1);
+        if (fraction.empty() || fraction.size() > 9)
+            return std::nullopt;
+    }
+    const std::optional<std::int64_t> wholeValue = ReadDigits(whole);
+    const std::optional<std::int64_t> fractionValue =
+        fraction.empty() ? std::optional<std::int64_t>(0) : ReadDigits(fraction);
+    if (!wholeValue || !fractionValue)
+        return std::nullopt;
+    std::int64_t scale = 1;
+    for (std::size_t digit = 0; digit < fraction.size(); ++digit)
+        scale *= 10;
+    if (*fractionValue * unitMs % scale != 0)
+        return std::nullopt;
+    return std::min(*wholeValue, Saturated / unitMs) * unitMs + *fractionValue * unitMs / scale;
 }
 
 std::int64_t ParseClockTime(std::string_view text) {
@@ -75,13 +108,41 @@ std::int64_t ParseClockTime(std::string_view text) {
 
 } // namespace
 
+bool IsBareNumber(std::string_view text) {
+    if (text.starts_with('-'))
+        text.remove_prefix(1);
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::int64_t ParseTimeArg(std::string_view text) {
+    for (const Unit& unit : Units) {
+        if (!text.ends_with(unit.suffix))
+            continue;
+        std::string_view number = text.substr(0, text.size() - unit.suffix.size());
+        const bool negative = number.starts_with('-');
+        if (negative)
+            number.remove_prefix(1);
+        const std::optional<std::int64_t> ms = Scaled(number, unit.ms);
+        if (!ms)
+            NotATime(text);
+        return InRange(negative ? -*ms : *ms, text);
+    }
     if (text.find_first_of(":.") != std::string_view::npos)
         return InRange(ParseClockTime(text), text);
-    const std::optional<std::int64_t> ms = text.starts_with('+') ? std::nullopt : ReadInteger(text);
+    const std::optional<std::int64_t> ms = IsBareNumber(text) ? ReadInteger(text) : std::nullopt;
     if (!ms)
         NotATime(text);
     return InRange(*ms, text);
+}
+
+void RefuseShortBareLength(std::string_view option, std::string_view text, std::int64_t ms) {
+    if (!IsBareNumber(text) || ms <= 0 || ms >= ShortestBareLengthMs)
+        return;
+    throw UsageError(std::string(option) + ": " + std::string(text) +
+                     " without a unit is milliseconds, and pieces this short are seldom meant; "
+                     "write " +
+                     std::string(text) + "s for seconds (or --force to keep " + std::string(text) +
+                     " ms)");
 }
 
 } // namespace snipora

@@ -1,6 +1,7 @@
 #include "cli/common/ToolMain.h"
 
 #include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
 #include "cli/common/UsageError.h"
 
 #include <csignal>
@@ -10,43 +11,26 @@
 
 namespace snipora {
 
-namespace {
-
-// An unexpected failure while carrying out the line, said of the file it concerns.
-int Run(const CommandLine& line, const CommandRunner& run) {
-    try {
-        return run(line);
-    } catch (const UsageError&) {
-        throw;
-    } catch (const std::exception& error) {
-        std::cerr << "snipora-cut: " << line.Input << ": " << error.what() << "\n";
-        return ExitIoError;
-    }
-}
-
-} // namespace
-
 int ToolMain(int argc, char** argv, const CommandRunner& run) {
     // Past a file size limit (ulimit -f) a write then fails with "File too large", which is
     // reported, instead of ending the process without a word.
     std::signal(SIGXFSZ, SIG_IGN);
+    std::optional<CommandLine> line;
     int status = ExitOk;
     try {
-        const CommandLine line =
-            ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
-        status = Run(line, run);
+        line = ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+        status = run(*line);
     } catch (const UsageError& error) {
-        std::cerr << "snipora-cut: " << error.what() << "\nTry 'snipora-cut --help'.\n";
-        return ExitUsage;
+        return ReportUsage(std::cerr, error.what());
     } catch (const std::exception& error) {
-        std::cerr << "snipora-cut: " << error.what() << "\n";
-        return ExitIoError;
+        // A split names the input at fault itself; what is left concerns the one file read.
+        return ReportInputFailure(std::cerr, line ? line->Input : std::string(), error);
     } catch (...) {
-        std::cerr << "snipora-cut: unexpected error\n";
+        ReportFailure(std::cerr, {}, "unexpected error");
         return ExitIoError;
     }
     if (!std::cout.flush()) {
-        std::cerr << "snipora-cut: cannot write to standard output\n";
+        ReportFailure(std::cerr, "standard output", "cannot be written");
         return ExitIoError;
     }
     return status;

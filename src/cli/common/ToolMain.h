@@ -3,6 +3,7 @@
 #include "cli/common/CommandLine.h"
 
 #include <functional>
+#include <optional>
 
 namespace snipora {
 

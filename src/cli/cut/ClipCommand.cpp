@@ -2,6 +2,7 @@
 
 #include "base/StandardOutputName.h"
 #include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
 #include "cli/common/LeadingId3v2.h"
 #include "engine/Clip.h"
 #include "engine/Id3v1Tag.h"
@@ -39,33 +40,21 @@ ClipRequest RequestFor(const CommandLine& line) {
     return request;
 }
 
-int ExitStatusFor(Kind kind) {
-    switch (kind) {
-    case Kind::RangeRefused:
-        return ExitUsage;
-    case Kind::ReadError:
-    case Kind::SourceNotOpened:
-    case Kind::WriteError:
-        return ExitIoError;
-    default:
-        return ExitFailed;
-    }
-}
-
 // What went wrong, said of the file it concerns.
-std::string FailureLine(const CommandLine& line, const ClipRequest& request,
-                        const FileFailure& failure) {
+void ReportClipFailure(const CommandLine& line, const ClipRequest& request,
+                       const FileFailure& failure, std::ostream& err) {
     switch (failure.kind) {
     case Kind::NotMp3:
-        return line.Input + ": not an MP3 file";
+        return ReportFailure(err, line.Input, "not an MP3 file");
     case Kind::RangeRefused:
-        return line.Input + ": " + failure.about;
+        ReportUsage(err, line.Input + ": " + failure.about);
+        return;
     case Kind::StreamRefused:
-        return line.Input + ": " + failure.about + "; nothing written";
+        return ReportFailure(err, line.Input, failure.about + "; nothing written");
     case Kind::SourceNotOpened:
-        return failure.about;
+        return ReportFailure(err, line.Input, ReadingReason(line.Input, failure.about));
     default:
-        return request.output.name + ": " + failure.Text();
+        return ReportFailure(err, request.output.name, failure.Text());
     }
 }
 
@@ -111,7 +100,7 @@ int CutClip(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const ClipRequest request = RequestFor(line);
     const ClipResult result = MakeClip(request);
     if (!result) {
-        err << "snipora-cut: " << FailureLine(line, request, result.failure) << "\n";
+        ReportClipFailure(line, request, result.failure, err);
         return ExitStatusFor(result.failure.kind);
     }
     // The clip itself may be on standard output.

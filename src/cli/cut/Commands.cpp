@@ -1,6 +1,9 @@
 #include "cli/cut/Commands.h"
 
+#include "base/Version.h"
+#include "cli/common/CommandDocs.h"
 #include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
 #include "cli/cut/ClipCommand.h"
 #include "cli/cut/InfoReport.h"
 
@@ -16,31 +19,28 @@ int Info(const CommandLine& line, std::ostream& out, std::ostream& err) {
     out << (line.Json ? InfoToJson(info, gap) + "\n" : InfoToText(info, gap));
     if (!info.IsMp3) {
         err << "snipora-cut: " << info.FileName << ": not an MP3 file\n";
-        return ExitFailed;
+        return ExitNothingToDo;
     }
     return ExitOk;
 }
 
 } // namespace
 
-bool NeedsPieces(const CommandLine& line) {
-    return line.What == CommandLine::Action::Silences || line.What == CommandLine::Action::Split;
-}
-
 int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     switch (line.What) {
-    case CommandLine::Action::Help:
-        out << UsageText;
+    case Command::Help:
+        out << HelpText();
         return ExitOk;
-    case CommandLine::Action::Info:
+    case Command::Version:
+        out << "snipora-cut " << Version << "\n";
+        return ExitOk;
+    case Command::Info:
         return Info(line, out, err);
-    case CommandLine::Action::Cut:
+    case Command::Cut:
         return CutClip(line, out, err);
-    case CommandLine::Action::Split:
-    case CommandLine::Action::Silences:
-        break;
+    default:
+        throw std::logic_error("this command is carried out by snipora-cut-pieces");
     }
-    throw std::logic_error("this command is carried out by snipora-cut-pieces");
 }
 
 } // namespace snipora

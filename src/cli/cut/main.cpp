@@ -1,3 +1,4 @@
+#include "cli/common/CommandTable.h"
 #include "cli/common/ToolMain.h"
 #include "cli/cut/Commands.h"
 #include "cli/cut/PiecesProgram.h"
@@ -7,7 +8,7 @@
 int main(int argc, char** argv) {
     using namespace snipora;
     return ToolMain(argc, argv, [argv](const CommandLine& line) {
-        if (NeedsPieces(line))
+        if (EntryOf(line.What).program == Program::Pieces)
             return StartPiecesProgram(argv, std::cerr);
         return RunCommand(line, std::cout, std::cerr);
     });

@@ -1,10 +1,7 @@
 #include "cli/pieces/PieceCommands.h"
 
-#include "cli/common/ExitStatus.h"
-#include "cli/common/UsageError.h"
-#include "cli/pieces/CueSheet.h"
-#include "cli/pieces/Id3v2Render.h"
-#include "cli/pieces/PiecesAtPauses.h"
+#include "cli/common/CommandTable.h"
+#include "cli/common/Failure.h"
 #include "cli/pieces/SilenceReport.h"
 #include "cli/pieces/SplitCommand.h"
 
@@ -23,47 +20,17 @@ int Silences(const CommandLine& line, std::ostream& out, std::ostream& err) {
     return ReportSilences(query, out, err);
 }
 
-CueSheet SheetFor(const SplitOptions& options, const std::string& input) {
-    const std::string path = options.Cue ? *options.Cue : CueBeside(input);
-    if (path.empty())
-        throw UsageError(input + ": no cue sheet beside it");
-    CueSheet sheet;
-    try {
-        sheet = ReadCueSheetFile(path, options.CodePage);
-    } catch (const CueSheetError& error) {
-        throw UsageError(path + ": " + error.what());
-    }
-    if (!options.CueAnyFile && !CueNamesFile(sheet, input))
-        throw UsageError(path + ": its FILE line names \"" + sheet.fileName + "\", not " + input +
-                         " (--cue-any-file uses it all the same)");
-    return sheet;
-}
-
-SplitLibraries Libraries() {
-    SplitLibraries libraries;
-    libraries.cueSheet = SheetFor;
-    libraries.piecesAtPauses = [](const std::string& input, const PauseSplit& split) {
-        return PiecesAtPauses(input, CutPoint{}, std::nullopt, split);
-    };
-    libraries.snapPieces = SnapPieces;
-    libraries.renderId3v2 = RenderId3v2;
-    return libraries;
-}
-
 } // namespace
 
-int RunAnyCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+int RunPieceCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     switch (line.What) {
-    case CommandLine::Action::Silences:
+    case Command::Silences:
         return Silences(line, out, err);
-    case CommandLine::Action::Split:
-        return SplitInputs(line, Libraries(), out, err);
-    case CommandLine::Action::Help:
-        out << UsageText;
-        return ExitOk;
+    case Command::Split:
+        return SplitInputs(line, out, err);
     default:
-        err << "snipora-cut-pieces: this command is carried out by snipora-cut\n";
-        return ExitUsage;
+        return ReportUsage(err, "snipora-cut-pieces does not run " +
+                                    std::string(EntryOf(line.What).name) + "; snipora-cut does");
     }
 }
 

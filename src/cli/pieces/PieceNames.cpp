@@ -160,7 +160,8 @@ std::vector<std::string> PiecePaths(const NameTemplate& name, const std::vector<
             if (resolves && inputKnown && SameFile(target, input))
                 throw UsageError(piece + " would replace the input " + Quoted(path));
             if (!replaceExisting)
-                throw UsageError(Quoted(path) + " already exists (" + piece + ")");
+                throw UsageError(Quoted(path) + " already exists (" + piece +
+                                 "); --replace replaces it");
             // Two names linked to one file: the second piece would overwrite the first.
             if (resolves) {
                 const auto [other, fresh] =

@@ -6,6 +6,6 @@
 int main(int argc, char** argv) {
     using namespace snipora;
     return ToolMain(argc, argv, [](const CommandLine& line) {
-        return RunAnyCommand(line, std::cout, std::cerr);
+        return RunPieceCommand(line, std::cout, std::cerr);
     });
 }

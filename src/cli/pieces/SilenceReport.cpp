@@ -1,6 +1,7 @@
 #include "cli/pieces/SilenceReport.h"
 
 #include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
 #include "cli/common/JsonString.h"
 #include "decode/SilenceFinder.h"
 #include "engine/TimeText.h"
@@ -77,18 +78,18 @@ int ReportSilences(const SilenceQuery& query, std::ostream& out, std::ostream& e
     try {
         const SilenceScan scan = FindSilences(query.input, query.start, query.end, query.options);
         if (scan.pauses.empty()) {
-            err << "snipora-cut: " << query.input << ": no pause " << PauseCriteria(query.options)
-                << "\n";
-            return ExitFailed;
+            ReportFailure(err, query.input, "no pause " + PauseCriteria(query.options));
+            return ExitNothingToDo;
         }
         out << (query.json ? SilencesToJson(query, scan) : SilencesToText(query, scan));
         return ExitOk;
     } catch (const SilenceSearchRefused& refused) {
-        err << "snipora-cut: " << query.input << ": " << refused.what() << "\n";
-        return refused.why == SilenceSearchRefused::Why::Range ? ExitUsage : ExitFailed;
+        if (refused.why == SilenceSearchRefused::Why::Range)
+            return ReportUsage(err, query.input + ": " + refused.what());
+        ReportFailure(err, query.input, refused.what());
+        return ExitNothingToDo;
     } catch (const std::system_error& error) {
-        err << "snipora-cut: " << error.what() << "\n";
-        return ExitIoError;
+        return ReportInputFailure(err, query.input, error);
     }
 }
 

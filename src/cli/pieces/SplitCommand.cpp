@@ -1,13 +1,16 @@
 #include "cli/pieces/SplitCommand.h"
 
-#include "base/IntegerText.h"
 #include "base/ReplacementSet.h"
 #include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
 #include "cli/common/LeadingId3v2.h"
 #include "cli/common/TimeArg.h"
 #include "cli/common/UsageError.h"
+#include "cli/pieces/CueSheet.h"
 #include "cli/pieces/DryRunListing.h"
+#include "cli/pieces/Id3v2Render.h"
 #include "cli/pieces/PieceNames.h"
+#include "cli/pieces/PiecesAtPauses.h"
 #include "cli/pieces/ProgressLine.h"
 #include "decode/SilenceFinder.h"
 #include "engine/ClipStream.h"
@@ -16,7 +19,6 @@
 #include "engine/TimeText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -41,48 +43,69 @@ struct InputSplit {
     std::int32_t snappedRate = 0;
 };
 
-// One function per way of choosing pieces.
-std::vector<Piece> ChooseListedPieces(const SplitOptions& options, const std::string& input,
-                                      AudioLength audio, const SplitLibraries& libraries) {
-    if (options.At)
-        return PiecesAt(*options.At, audio);
-    if (options.Every)
-        return PiecesEvery(*options.Every, audio);
-    if (options.Parts)
-        return PiecesInParts(*options.Parts, audio);
-    return PiecesOfCue(libraries.cueSheet(options, input), audio,
-                       options.PregapOwnTrack ? PregapGoes::ToOwnTrack : PregapGoes::ToTrackBefore);
+// The sheet an input is split by; its faults are said of the sheet, with the line.
+CueSheet SheetFor(const SplitOptions& options, const std::string& input) {
+    const std::string path = options.Cue ? *options.Cue : CueBeside(input);
+    if (path.empty())
+        throw UsageError(input, "no cue sheet beside it (STEM.cue or INPUT.cue)");
+    CueSheet sheet;
+    try {
+        sheet = ReadCueSheetFile(path, options.CodePage);
+    } catch (const CueSheetError& error) {
+        throw UsageError(path, error.what());
+    }
+    if (!options.CueAnyFile && !CueNamesFile(sheet, input))
+        throw UsageError(path, "its FILE line names \"" + sheet.fileName + "\", not " + input +
+                                   " (--cue-any-file uses it all the same)");
+    return sheet;
 }
 
-double PausePosition(const SplitOptions& options) {
-    if (!options.PausePosition)
-        return 0.5;
-    const std::string& text = *options.PausePosition;
-    double value = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !(value >= 0 && value <= 1))
-        throw UsageError("--pause-position: \"" + text + "\" is not a number from 0 to 1");
-    return value;
+std::vector<Piece> PiecesOfCueFor(const SplitOptions& options, const std::string& input,
+                                  AudioLength audio) {
+    const CueSheet sheet = SheetFor(options, input);
+    try {
+        return PiecesOfCue(sheet, audio,
+                           options.PregapOwnTrack ? PregapGoes::ToOwnTrack
+                                                  : PregapGoes::ToTrackBefore);
+    } catch (const CueSheetError& error) {
+        throw UsageError(options.Cue ? *options.Cue : CueBeside(input), error.what());
+    }
+}
+
+// One function per way of choosing pieces.
+std::vector<Piece> ChooseListedPieces(const SplitOptions& options, const std::string& input,
+                                      AudioLength audio) {
+    if (options.At)
+        return PiecesAt(*options.At, audio);
+    if (options.Every) {
+        std::vector<Piece> pieces = PiecesEvery(*options.Every, audio);
+        if (!options.Force && IsBareNumber(*options.Every) &&
+            pieces.size() > MostPiecesFromABareNumber)
+            throw UsageError("--split-every " + *options.Every + " would write " +
+                             std::to_string(pieces.size()) + " pieces of " + *options.Every +
+                             " ms; write " + *options.Every +
+                             "s for seconds (or --force to write them)");
+        return pieces;
+    }
+    if (options.Parts)
+        return PiecesInParts(*options.Parts, audio);
+    return PiecesOfCueFor(options, input, audio);
 }
 
 PauseSplit PauseSplitOf(const SplitOptions& options, const SilenceOptions& silence) {
     PauseSplit split;
     split.silence = silence;
-    split.position = PausePosition(options);
-    if (options.PieceCount) {
-        const std::optional<std::int64_t> count = ReadInteger(*options.PieceCount);
-        if (!count || *count < 1)
-            throw UsageError("--pieces: \"" + *options.PieceCount + "\" is not a count of pieces");
-        split.pieces = *count;
-    }
-    if (options.MinPiece)
-        split.minPieceLength = {ParseTimeArg(*options.MinPiece), false};
+    split.position = options.PausePosition.value_or(split.position);
+    if (options.PieceCount)
+        split.pieces = *options.PieceCount;
+    if (options.MinPieceMs)
+        split.minPieceLength = {*options.MinPieceMs, false};
     split.trimSilence = options.TrimSilence;
     return split;
 }
 
 // One function per way of choosing pieces; pauses may move the boundaries of the others.
-void ChoosePieces(const CommandLine& line, InputSplit& split, const SplitLibraries& libraries) {
+void ChoosePieces(const CommandLine& line, InputSplit& split) {
     const SplitOptions& options = line.Split;
     SilenceOptions silence;
     if (line.ThresholdDb)
@@ -90,14 +113,15 @@ void ChoosePieces(const CommandLine& line, InputSplit& split, const SplitLibrari
     if (line.MinSilenceMs)
         silence.minMs = *line.MinSilenceMs;
     if (options.AtPauses) {
-        split.pieces = libraries.piecesAtPauses(split.input, PauseSplitOf(options, silence));
+        split.pieces =
+            PiecesAtPauses(split.input, CutPoint{}, std::nullopt, PauseSplitOf(options, silence));
         return;
     }
-    split.pieces = ChooseListedPieces(options, split.input, split.audio, libraries);
-    if (options.Snap) {
-        SnappedPieces snapped = libraries.snapPieces(split.pieces, split.input,
-                                                     CutPoint{ParseTimeArg(*options.Snap), false},
-                                                     silence, PausePosition(options));
+    split.pieces = ChooseListedPieces(options, split.input, split.audio);
+    if (options.SnapMs) {
+        SnappedPieces snapped =
+            SnapPieces(split.pieces, split.input, CutPoint{*options.SnapMs, false}, silence,
+                       options.PausePosition.value_or(PauseSplit{}.position));
         split.pieces = std::move(snapped.pieces);
         split.snapped = std::move(snapped.boundaries);
         split.snappedRate = snapped.sampleRate;
@@ -162,31 +186,31 @@ ClipMode ModeOf(const CommandLine& line) {
     return line.Exact ? ClipMode::Exact : line.Xing ? ClipMode::InfoFrame : ClipMode::Frames;
 }
 
-// Raises UsageError for what the user can mend; returns false (reported) for an input that
-// cannot be split at all.
-bool Prepare(const CommandLine& line, const SplitLibraries& libraries, InputSplit& split,
-             std::ostream& err) {
+// Raises UsageError for what the user can mend; returns the exit status (reported) for an
+// input that cannot be split at all.
+int Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
     try {
         split.source = std::make_unique<SourceFile>(split.input);
     } catch (const std::system_error& error) {
-        err << "snipora-cut: " << error.what() << "\n";
-        return false;
+        return ReportInputFailure(err, split.input, error);
     }
     const GaplessLength length = MeasureGapless(*split.source);
     if (!length.isMp3) {
-        err << "snipora-cut: " << split.input << ": not an MP3 file\n";
-        return false;
+        ReportFailure(err, split.input, "not an MP3 file");
+        return ExitNothingToDo;
     }
     split.audio = {length.samples, length.rate};
     try {
-        ChoosePieces(line, split, libraries);
+        ChoosePieces(line, split);
     } catch (const UsageError& error) {
-        throw UsageError(split.input + ": " + error.what());
+        if (error.NamesFile())
+            throw;
+        throw UsageError(split.input, error.what());
     } catch (const NoPauseToSplitAt& error) {
-        err << "snipora-cut: " << split.input << ": " << error.what() << "; nothing written\n";
-        return false;
+        ReportFailure(err, split.input, std::string(error.what()) + "; nothing written");
+        return ExitNothingToDo;
     } catch (const SilenceSearchRefused& error) {
-        throw UsageError(split.input + ": " + error.what());
+        throw UsageError(split.input, error.what());
     }
     for (Piece& piece : split.pieces)
         FillFromOptions(line.Tag, piece.tags);
@@ -199,27 +223,27 @@ bool Prepare(const CommandLine& line, const SplitLibraries& libraries, InputSpli
     ::fstat(split.source->Descriptor(), &split.opened);
     split.source.reset();
     split.prepared = true;
-    return true;
+    return ExitOk;
 }
 
-// The input its pieces were chosen from, or false (reported) when it is gone or has changed.
-bool OpenAgain(InputSplit& split, std::ostream& err) {
+// The input its pieces were chosen from; the exit status (reported) when it is gone or has
+// changed.
+int OpenAgain(InputSplit& split, std::ostream& err) {
     try {
         split.source = std::make_unique<SourceFile>(split.input);
     } catch (const std::system_error& error) {
-        err << "snipora-cut: " << error.what() << "\n";
-        return false;
+        return ReportInputFailure(err, split.input, error);
     }
     struct stat now {};
     if (::fstat(split.source->Descriptor(), &now) != 0 || now.st_dev != split.opened.st_dev ||
         now.st_ino != split.opened.st_ino || now.st_size != split.opened.st_size ||
         now.st_mtim.tv_sec != split.opened.st_mtim.tv_sec ||
         now.st_mtim.tv_nsec != split.opened.st_mtim.tv_nsec) {
-        err << "snipora-cut: " << split.input << ": changed during the run; nothing written\n";
+        ReportFailure(err, split.input, "changed during the run; nothing written");
         split.source.reset();
-        return false;
+        return ExitIoError;
     }
-    return true;
+    return ExitOk;
 }
 
 // A piece that could not be begun; the reason is kept by the pieces' files.
@@ -229,9 +253,8 @@ struct PieceNotBegun {};
 // shown all at once at the end.
 class PieceFiles final : public PieceSink {
 public:
-    PieceFiles(const CommandLine& line, const SplitLibraries& libraries, const InputSplit& split,
-               const std::vector<bool>& isPiece)
-        : line(line), libraries(libraries), split(split),
+    PieceFiles(const CommandLine& line, const InputSplit& split, const std::vector<bool>& isPiece)
+        : line(line), split(split),
           own(line.Split.NoTags ? std::vector<std::uint8_t>{} : ReadLeadingId3v2(split.input)),
           set(line.Split.Replace ? ReplacementSet::Taken::Replaced
                                  : ReplacementSet::Taken::Refused),
@@ -295,12 +318,11 @@ private:
     std::vector<std::uint8_t> TagFor(std::size_t i) const {
         if (line.Split.NoTags)
             return {};
-        return libraries.renderId3v2(own, split.pieces[i].tags, {i + 1, split.pieces.size()},
-                                     line.Split.Id3v23 ? Id3v2Version::V3 : Id3v2Version::V4);
+        return RenderId3v2(own, split.pieces[i].tags, {i + 1, split.pieces.size()},
+                           line.Split.Id3v23 ? Id3v2Version::V3 : Id3v2Version::V4);
     }
 
     const CommandLine& line;
-    const SplitLibraries& libraries;
     const InputSplit& split;
     std::vector<std::optional<std::size_t>> pieceOf; // for each stretch
     std::vector<std::uint8_t> own;
@@ -317,10 +339,9 @@ private:
 
 // Every piece, then all of them at once; a failure leaves none of them. Raises UsageError for a
 // piece the source cannot give.
-int Write(const CommandLine& line, const SplitLibraries& libraries, const InputSplit& split,
-          std::ostream& out, std::ostream& err) {
+int Write(const CommandLine& line, const InputSplit& split, std::ostream& out, std::ostream& err) {
     const Stretches stretches = StretchesOf(split.pieces, split.audio);
-    PieceFiles files(line, libraries, split, stretches.isPiece);
+    PieceFiles files(line, split, stretches.isPiece);
     bool refused = false;
     try {
         const std::vector<ClipPlan> plans = PlanPieces(*split.source, stretches.boundaries,
@@ -329,7 +350,7 @@ int Write(const CommandLine& line, const SplitLibraries& libraries, const InputS
             if (!stretches.isPiece[i] || !plans[i].refused)
                 continue;
             if (plans[i].refused.kind == Kind::RangeRefused)
-                throw UsageError(split.input + ": " + plans[i].refused.about);
+                throw UsageError(split.input, plans[i].refused.about);
             files.Fail(plans[i].refused, plans[i].refused.kind == Kind::NotMp3
                                              ? "not an MP3 file"
                                              : plans[i].refused.Text());
@@ -346,14 +367,13 @@ int Write(const CommandLine& line, const SplitLibraries& libraries, const InputS
     files.EndProgress();
     const FileFailure& failure = files.Failure();
     if (refused) {
-        err << "snipora-cut: " << split.input << ": " << files.Reason() << "; nothing written\n";
-        return ExitFailed;
+        ReportFailure(err, split.input, files.Reason() + "; nothing written");
+        return ExitStatusFor(failure.kind);
     }
     if (failure) {
         err << "snipora-cut: " << files.Reason() << "; none of the " << split.paths.size()
             << " pieces of " << split.input << " written\n";
-        return failure.kind == Kind::WriteError || failure.kind == Kind::ReadError ? ExitIoError
-                                                                                   : ExitFailed;
+        return ExitStatusFor(failure.kind);
     }
     out << split.input << ": wrote " << split.paths.size() << " pieces, " << files.Written()
         << " bytes of audio";
@@ -365,21 +385,15 @@ int Write(const CommandLine& line, const SplitLibraries& libraries, const InputS
 
 } // namespace
 
-bool SplitNeedsLibraries(const SplitOptions& options) {
-    return options.Cue || options.CueBeside || options.AtPauses || options.Snap ||
-           (!options.NoTags && !options.DryRun);
-}
-
-int SplitInputs(const CommandLine& line, const SplitLibraries& libraries, std::ostream& out,
-                std::ostream& err) {
+int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
     std::vector<InputSplit> splits(line.Inputs.size());
     int status = ExitOk;
     std::vector<std::string> ready;
     std::vector<std::vector<std::string>> readyPaths;
     for (std::size_t i = 0; i < splits.size(); ++i) {
         splits[i].input = line.Inputs[i];
-        if (!Prepare(line, libraries, splits[i], err)) {
-            status = ExitFailed;
+        if (const int prepared = Prepare(line, splits[i], err); prepared != ExitOk) {
+            status = std::max(status, prepared);
             splits[i].source.reset();
             continue;
         }
@@ -396,11 +410,11 @@ int SplitInputs(const CommandLine& line, const SplitLibraries& libraries, std::o
                                     PiecesToText(split.pieces, split.paths, split.audio));
             continue;
         }
-        if (!OpenAgain(split, err)) {
-            status = ExitFailed;
+        if (const int opened = OpenAgain(split, err); opened != ExitOk) {
+            status = std::max(status, opened);
             continue;
         }
-        const int written = Write(line, libraries, split, out, err);
+        const int written = Write(line, split, out, err);
         split.source.reset();
         if (written != ExitOk)
             status = written;
