@@ -2,6 +2,7 @@
 // opened, every failure of every command mapped to one exit status and message, and the help,
 // the manual, the completion and the README saying the same options.
 #include "cli/common/CommandTable.h"
+#include "support/Mp3Bytes.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
@@ -133,6 +134,7 @@ TEST_F(CommandTableTool, EveryOptionRefusesABadValueNamingItBeforeOpeningAFile) 
             RunShellCommand(dir, "strace -f -qq -e trace=open,openat,creat -o " +
                                      ShellQuoted(trace) + " " + ToolCommand(SNIPORA_CUT, args));
         const std::string opened = ReadText(trace);
+        ASSERT_NE(opened.find("open"), std::string::npos) << "strace saw nothing: " << run.err;
         EXPECT_EQ(run.status, 2) << option.name << "\n" << run.err;
         EXPECT_TRUE(run.err.starts_with("snipora-cut: " + std::string(option.name)))
             << option.name << ": " << run.err;
@@ -228,6 +230,32 @@ TEST_F(CommandTableTool, EachFailureGivesOneStatusForEveryCommand) {
         EXPECT_EQ(run.err.find("Try 'snipora-cut --help'.") != std::string::npos, c.status == 2)
             << c.failure << ": " << run.err;
     }
+}
+
+// "--split-every 1000" on a long recording was nearly always meant as seconds: from a plain
+// number, more than a thousand pieces are refused with the unit suggested, unless --force.
+TEST_F(CommandTableTool, ThousandsOfPiecesFromAPlainNumberAskForTheUnit) {
+    // MPEG-1 Layer III, 32 kbit/s at 32 kHz, mono: 144 bytes and 36 ms a frame; 1008 s.
+    constexpr Header Small = {0xFF, 0xFB, 0x18, 0xC0};
+    WriteFile(dir / "long.mp3", Frames(Small, 28000));
+    const ToolOutcome refused = Run({"--split-every", "1000", "--dry-run", In("long.mp3")});
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_NE(refused.err.find("would write 1008 pieces"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("write 1000s for seconds"), std::string::npos) << refused.err;
+    const ToolOutcome forced =
+        Run({"--split-every", "1000", "--force", "--dry-run", In("long.mp3")});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(Run({"--split-every", "1000s", "--dry-run", In("long.mp3")}).status, 0);
+}
+
+// Reading the input's ID3v2 tag for --keep-tags once waited forever on a named pipe.
+TEST_F(CommandTableTool, APipeAsInputIsRefusedNotWaitedOn) {
+    ASSERT_EQ(::mkfifo(In("pipe.mp3").c_str(), 0644), 0);
+    const ToolOutcome run = RunShellCommand(
+        dir,
+        "timeout 20 " + ToolCommand(SNIPORA_CUT, {"--keep-tags", In("pipe.mp3"), In("clip.mp3")}));
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("is a FIFO, not a regular file"), std::string::npos) << run.err;
 }
 
 // A name that exists says how to replace it.

@@ -80,6 +80,15 @@ std::string Words(const std::vector<std::string_view>& words, std::string_view b
     return text;
 }
 
+// Which command an option asks for, or which commands take it.
+std::string UseOf(const OptionEntry& option) {
+    if (!option.selects)
+        return "Goes with " + CommandNames(option.commands) + ".";
+    if (!IsOwnCommand(EntryOf(option.selected)))
+        return "Alone.";
+    return "Asks for " + std::string(EntryOf(option.selected).name) + ".";
+}
+
 } // namespace
 
 std::string HelpText() {
@@ -141,8 +150,7 @@ std::string ManPage(std::string_view version) {
             page += ".TP\n.B " + Roff(option.name);
             if (!option.valueName.empty())
                 page += " \" \\fI" + Roff(option.valueName) + "\\fR\"";
-            page += "\n" + Roff(Joined(option.help)) + ". Goes with " +
-                    Roff(CommandNames(option.commands)) + ".\n";
+            page += "\n" + Roff(Joined(option.help)) + ". " + Roff(UseOf(option)) + "\n";
         }
     }
     page += ".SH TIMES\n" + Roff(Joined(TimesText)) + "\n.SH EXIT STATUS\n";
