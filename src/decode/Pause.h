@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace snipora {
@@ -20,6 +21,9 @@ struct Pause {
 struct SilenceOptions {
     double thresholdDb = -48.0;
     std::int64_t minMs = 1000;
+    // Told now and then how many bytes of the file the search has read, of how many; a long
+    // book takes many seconds. May be empty.
+    std::function<void(std::int64_t done, std::int64_t total)> progress;
 };
 
 // The pauses found between startSample and endSample, in order.

@@ -45,7 +45,8 @@ struct Stream {
 // hands each frame's block powers to the stretches: measured inside the spans, loud outside.
 // Returns the samples of all the frames walked.
 std::int64_t Measure(SourceFile& source, const Stream& stream, const std::vector<Span>& spans,
-                     LevelDecoder::Detail detail, QuietStretches& stretches) {
+                     LevelDecoder::Detail detail, QuietStretches& stretches,
+                     const SilenceOptions& options) {
     LevelDecoder decoder(detail, stream.rate);
     FrameWalker walk(source, stream.firstFrame, stream.audioEnd);
     Preroll preroll;
@@ -53,7 +54,10 @@ std::int64_t Measure(SourceFile& source, const Stream& stream, const std::vector
     bool live = false;
     std::int64_t position = 0;
     LevelDecoder::Powers powers{};
+    std::int64_t walked = 0;
     for (auto frame = NextAudioFrame(walk); frame; frame = NextAudioFrame(walk)) {
+        if (options.progress && ++walked % 64 == 0)
+            options.progress(frame->offset, source.Size());
         const std::int64_t samples = frame->sampleRate == stream.rate
                                          ? frame->samples
                                          : std::llround(static_cast<double>(frame->samples) *
@@ -141,7 +145,7 @@ SilenceScan FindSilences(const std::string& fileName, CutPoint start, std::optio
 
     QuietStretches quick(Power(options.thresholdDb + QuickHeadroomDb), from, to);
     const std::int64_t decoded =
-        Measure(source, stream, {{from, to}}, LevelDecoder::Detail::Quick, quick);
+        Measure(source, stream, {{from, to}}, LevelDecoder::Detail::Quick, quick, options);
     const std::int64_t audioEnd =
         gap.DeclaresGap() ? std::min(decoded - gap.Padding() + DecoderDelay, decoded) : decoded;
     if (audioEnd <= from)
@@ -152,9 +156,14 @@ SilenceScan FindSilences(const std::string& fileName, CutPoint start, std::optio
     const std::vector<QuietStretch> candidates =
         quick.Finish(audioEnd, std::max<std::int64_t>(minSamples - stream.samplesPerFrame, 1));
     QuietStretches exact(Power(options.thresholdDb), from, std::min(to, audioEnd));
+    // The exact pass measures only the candidates, a short while after the quick pass's whole.
     Measure(source, stream, Widen(candidates, stream.samplesPerFrame), LevelDecoder::Detail::Exact,
-            exact);
-    for (const QuietStretch& stretch : exact.Finish(audioEnd, minSamples))
+            exact, {});
+    // A block that holds the sound's edge measures loud, so a pause is measured up to a block
+    // short at either end: one exactly as long as the minimum must still count.
+    const std::int64_t blocks = 2 * stream.samplesPerFrame / LevelDecoder::BlocksPerFrame;
+    for (const QuietStretch& stretch :
+         exact.Finish(audioEnd, std::max<std::int64_t>(minSamples - blocks, 1)))
         scan.pauses.push_back(
             {stretch.start - offset, stretch.end - offset, Decibels(stretch.meanPower)});
     return scan;

@@ -212,7 +212,7 @@ TEST_F(CommandTableTool, EachFailureGivesOneStatusForEveryCommand) {
         {"cue sheet",
          {"--cue", In("late.cue"), song},
          2,
-         "snipora-cut: " + In("late.cue") + ": cue sheet line 5"},
+         "snipora-cut: " + In("late.cue") + ": line 5: track 2 starts"},
         {"cue sheet",
          {"--cue-beside", song},
          2,

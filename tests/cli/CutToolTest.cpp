@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
+
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -15,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,7 +121,8 @@ TEST_F(CutTool, InfoAsJson) {
     ToolOutcome run = Cut({"--info", "--json", In("song.mp3")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "{\"FileName\":\"" + In("song.mp3") +
-                           R"(","FileSize":41828,"IsMp3":true,"Bitrate":128,"SampleRate":44100,)"
+                           R"(","FileSize":41828,"IsMp3":true,"Bitrate":128,"average_bitrate":128,)"
+                           R"("SampleRate":44100,)"
                            R"("FrameSize":417,"Version":1,"Layer":3,"Padding":0,"Mono":false,)"
                            R"("Xing":false,"Id3v1Size":128,"Id3v2Size":0,"ApeSize":0,"ZeroPad":0,)"
                            R"("Duration":2612,"EncoderDelay":null,"EncoderPadding":null,)"
@@ -152,19 +158,79 @@ TEST_F(CutTool, ClipHoldsTheWholeFramesThatCoverTheRange) {
     }
 }
 
-TEST_F(CutTool, TagOptionsGiveTheClipAnId3v1Tag) {
+// The clip without the ID3v2 tag in front of it.
+std::string AfterId3v2(const std::string& clip) {
+    if (!clip.starts_with("ID3") || clip.size() < 10)
+        return clip;
+    std::size_t size = 0;
+    for (int i = 6; i < 10; ++i)
+        size = size << 7 | static_cast<unsigned char>(clip[static_cast<std::size_t>(i)]);
+    return clip.substr(10 + size);
+}
+
+TEST_F(CutTool, TagOptionsGiveTheClipAnId3v2AndAnId3v1Tag) {
     std::string forty(40, 't');
     ToolOutcome run = Cut({"--end", "50", "--title", forty, "--comment", forty, "--track", "5",
                            "--genre", "rock", "--year", "1999", In("song.mp3"), In("clip.mp3")});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("+ ID3v1 tag"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("+ ID3v2 and ID3v1 tags"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("--title: \"" + forty + "\" is cut to the ID3v1 tag's 30 bytes"),
+              std::string::npos)
+        << run.err;
     std::string tag = Id3v1(forty.substr(0, 30), 5, 17);
     tag.replace(93, 4, "1999");
     tag.replace(97, 28, forty.substr(0, 28));
-    EXPECT_TRUE(ReadText(dir / "clip.mp3") == Frames(0, 2) + tag);
+    const std::string clip = ReadText(dir / "clip.mp3");
+    EXPECT_TRUE(clip.starts_with(std::string("ID3\x04\x00", 5)));
+    EXPECT_NE(clip.find(forty), std::string::npos);
+    EXPECT_TRUE(AfterId3v2(clip) == Frames(0, 2) + tag);
 
+    // No text for an ID3v2 frame: no ID3v2 tag.
     run = Cut({"--end", "50", "--year", "", In("song.mp3"), In("clip.mp3")});
     EXPECT_TRUE(ReadText(dir / "clip.mp3") == Frames(0, 2) + Id3v1("", 0, 255));
+}
+
+TEST_F(CutTool, TextsTheId3v1TagCannotHoldAreReadBackFromTheId3v2Tag) {
+    const std::string title = "夜明けの歌 — Überall";
+    ToolOutcome run = Cut({"--end", "50", "--title", title, "--artist", "Björk", "--year",
+                           "01.02.2003", In("song.mp3"), In("clip.mp3")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("--title: the ID3v1 tag cannot hold some of"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("--year: \"01.02.2003\" is no date an ID3v2 tag takes"),
+              std::string::npos)
+        << run.err;
+    TagLib::MPEG::File file((dir / "clip.mp3").c_str(), false);
+    ASSERT_NE(file.ID3v2Tag(), nullptr);
+    EXPECT_EQ(file.ID3v2Tag()->header()->majorVersion(), 4u);
+    EXPECT_EQ(file.ID3v2Tag()->title().to8Bit(true), title);
+    EXPECT_EQ(file.ID3v2Tag()->artist().to8Bit(true), "Björk");
+    EXPECT_TRUE(file.ID3v2Tag()->frameListMap()["TDRC"].isEmpty());
+}
+
+TEST_F(CutTool, KeptTagsTakeTheTextsGivenAndKeepTheirOtherFrames) {
+    TagLib::ID3v2::Tag own;
+    own.setTitle("Whole Set");
+    own.setAlbum("Live");
+    auto length = std::make_unique<TagLib::ID3v2::TextIdentificationFrame>("TLEN");
+    length->setText("2612");
+    own.addFrame(length.release());
+    for (const auto version : {TagLib::ID3v2::v3, TagLib::ID3v2::v4}) {
+        const TagLib::ByteVector rendered = own.render(version);
+        WriteFile(dir / "tagged.mp3",
+                  std::string(rendered.data(), rendered.size()) + Frames(0, SourceFrames));
+        ToolOutcome run = Cut({"--end", "50", "--keep-tags", "--title", "Zugabe ♫",
+                               In("tagged.mp3"), In("clip.mp3")});
+        EXPECT_EQ(run.status, 0) << run.err;
+        TagLib::MPEG::File file((dir / "clip.mp3").c_str(), false);
+        ASSERT_NE(file.ID3v2Tag(), nullptr);
+        EXPECT_EQ(file.ID3v2Tag()->header()->majorVersion(),
+                  version == TagLib::ID3v2::v3 ? 3u : 4u);
+        EXPECT_EQ(file.ID3v2Tag()->title().to8Bit(true), "Zugabe ♫");
+        EXPECT_EQ(file.ID3v2Tag()->album().to8Bit(true), "Live");
+        EXPECT_TRUE(file.ID3v2Tag()->frameListMap()["TLEN"].isEmpty());
+        EXPECT_TRUE(AfterId3v2(ReadText(dir / "clip.mp3")).starts_with(Frames(0, 2)));
+    }
 }
 
 TEST_F(CutTool, XingAndExactCutsSayWhatTheyWrote) {
@@ -318,7 +384,7 @@ TEST_F(CutTool, XingClipKeepsItsTagAfterTheFrames) {
     ToolOutcome run =
         Cut({"--xing", "--end", "100", "--title", "Part", In("song.mp3"), In("clip.mp3")});
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string clip = ReadText(dir / "clip.mp3");
+    const std::string clip = AfterId3v2(ReadText(dir / "clip.mp3"));
     ASSERT_EQ(clip.size(), FrameBytes + 4 * FrameBytes + 128);
     EXPECT_EQ(clip.substr(36, 4), "Info");
     EXPECT_TRUE(clip.substr(FrameBytes, 4 * FrameBytes) == Frames(0, 4));
@@ -382,13 +448,14 @@ TEST_F(CutTool, DashWritesTheClipToStandardOutput) {
 
     ToolOutcome toFile = Cut(args, In("out.mp3"));
     EXPECT_EQ(toFile.status, 0) << toFile.err;
-    EXPECT_TRUE(ReadText(dir / "out.mp3") == expected);
+    EXPECT_TRUE(AfterId3v2(ReadText(dir / "out.mp3")) == expected);
     EXPECT_NE(toFile.err.find("Wrote standard output: 16263 bytes of audio"), std::string::npos)
         << toFile.err;
 
     const std::string piped = command + " 2>/dev/null | cat >" + ShellQuoted(In("piped.mp3"));
     EXPECT_EQ(std::system(piped.c_str()), 0);
-    EXPECT_TRUE(ReadText(dir / "piped.mp3") == expected);
+    EXPECT_TRUE(AfterId3v2(ReadText(dir / "piped.mp3")) == expected);
+    EXPECT_TRUE(ReadText(dir / "piped.mp3") == ReadText(dir / "out.mp3"));
 
     ToolOutcome empty = Cut(
         {"--start", "1000", "--end", "1000", "--title", "T", In("song.mp3"), "-"}, In("empty.mp3"));

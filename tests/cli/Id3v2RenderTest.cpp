@@ -11,6 +11,7 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/privateframe.h>
+#include <taglib/relativevolumeframe.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 
@@ -131,6 +132,48 @@ TEST(RenderId3v2, KeepsTheSourceTextsThatAreNotGiven) {
     EXPECT_EQ(file.ID3v2Tag()->artist().to8Bit(true), "Old Artist");
     EXPECT_EQ(file.ID3v2Tag()->album().to8Bit(true), "Old Album");
     EXPECT_TRUE(file.ID3v2Tag()->frameListMap()["TRCK"].isEmpty());
+}
+
+// The source's loudness as a ReplayGain scanner leaves it, in both of its usual forms.
+Bytes LoudnessTag() {
+    TagLib::ID3v2::Tag tag;
+    const std::pair<const char*, const char*> texts[] = {
+        {"REPLAYGAIN_TRACK_GAIN", "1.33 dB"},  {"replaygain_track_peak", "0.98"},
+        {"REPLAYGAIN_ALBUM_GAIN", "-2.10 dB"}, {"REPLAYGAIN_ALBUM_PEAK", "1.00"},
+        {"MusicBrainz Album Id", "0c0ffee"},
+    };
+    for (const auto& [description, value] : texts) {
+        auto frame =
+            std::make_unique<TagLib::ID3v2::UserTextIdentificationFrame>(TagLib::String::UTF8);
+        frame->setDescription(description);
+        frame->setText(value);
+        tag.addFrame(frame.release());
+    }
+    for (const char* identification : {"track", "album"}) {
+        auto volume = std::make_unique<TagLib::ID3v2::RelativeVolumeFrame>();
+        volume->setIdentification(identification);
+        volume->setVolumeAdjustment(1.33f);
+        tag.addFrame(volume.release());
+    }
+    const TagLib::ByteVector rendered = tag.render(TagLib::ID3v2::v4);
+    return Bytes(rendered.begin(), rendered.end());
+}
+
+TEST(RenderId3v2, LeavesOutTheSourceTracksLoudnessAndKeepsTheAlbums) {
+    TempFolder folder;
+    const Bytes tagBytes = RenderId3v2(LoudnessTag(), CueTags, {1, 2}, Id3v2Version::V4);
+    const std::string path = WriteFile(folder / "piece.mp3", tagBytes + AudioFrames());
+    TagLib::MPEG::File file(path.c_str(), false);
+    ASSERT_NE(file.ID3v2Tag(), nullptr);
+    std::vector<std::string> kept;
+    for (TagLib::ID3v2::Frame* frame : file.ID3v2Tag()->frameList()) {
+        if (auto* text = dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame*>(frame))
+            kept.push_back(text->description().to8Bit(true));
+        if (auto* volume = dynamic_cast<TagLib::ID3v2::RelativeVolumeFrame*>(frame))
+            kept.push_back("RVA2 " + volume->identification().to8Bit(true));
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"REPLAYGAIN_ALBUM_GAIN", "REPLAYGAIN_ALBUM_PEAK",
+                                              "MusicBrainz Album Id", "RVA2 album"}));
 }
 
 TEST(RenderId3v2, GivesATagOfItsOwnWhenTheSourceTagIsBroken) {

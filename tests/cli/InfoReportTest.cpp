@@ -48,7 +48,8 @@ TMp3DataInfo TaggedInfo() {
 TEST(InfoToJson, AllFieldsInOrderAndTheTagWhenPresent) {
     EXPECT_EQ(InfoToJson(TaggedInfo()),
               R"({"FileName":"dir/song \"1\".mp3","FileSize":57600000,"IsMp3":true,)"
-              R"("Bitrate":128,"SampleRate":44100,"FrameSize":417,"Version":2.5,"Layer":3,)"
+              R"("Bitrate":128,"average_bitrate":128,"SampleRate":44100,"FrameSize":417,)"
+              R"("Version":2.5,"Layer":3,)"
               R"("Padding":0,"Mono":false,"Xing":false,"Id3v1Size":128,"Id3v2Size":0,)"
               R"("ApeSize":0,"ZeroPad":0,"Duration":3723004,"Id3Tag":{"Title":"Title\u000aline",)"
               R"("Artist":"","Album":"","Year":"","Comment":"c","Track":7,"Genre":17}})");
@@ -61,6 +62,15 @@ TEST(InfoToJson, TagIsNullWithoutAnId3v1TagWhateverTheRecordHolds) {
     std::string json = InfoToJson(info);
     EXPECT_NE(json.find(R"("Version":1,)"), std::string::npos) << json;
     EXPECT_TRUE(json.ends_with(R"("Id3Tag":null})")) << json;
+}
+
+TEST(InfoToJson, AVbrFileGivesTheAverageBesideTheFirstFramesBitrate) {
+    TMp3DataInfo info = TaggedInfo();
+    info.AverageBitrate = 67;
+    EXPECT_NE(InfoToJson(info).find(R"("Bitrate":128,"average_bitrate":67,)"), std::string::npos);
+    EXPECT_NE(InfoToText(info).find("Bitrate: 128 kbit/s\naverage_bitrate: 67 kbit/s (VBR)\n"),
+              std::string::npos)
+        << InfoToText(info);
 }
 
 TEST(InfoToText, ReadableLinesWithTimeAndGenreName) {

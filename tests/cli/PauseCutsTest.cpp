@@ -17,8 +17,9 @@ TEST(PauseCuts, CuttingPlaceRunsFromThePauseStartToItsEnd) {
         EXPECT_EQ(CuttingPlace(pause, position), place) << position;
 }
 
-TEST(PauseCuts, LongestPausesWinWithinTheCountAndMinimumPieceLength) {
-    // Two pauses touch the range's ends; C is the longest, then A, then B.
+TEST(PauseCuts, PiecesComeOutAsEqualAsTheCountAndMinimumPieceLengthAllow) {
+    // Two pauses touch the range's ends; the one at 800 is the longest, the one at 425 the
+    // shortest inside.
     const std::vector<Pause> pauses = {
         {0, 50, -70}, {100, 200, -70}, {400, 450, -70}, {700, 900, -70}, {950, 1000, -70}};
     struct Case {
@@ -29,8 +30,8 @@ TEST(PauseCuts, LongestPausesWinWithinTheCountAndMinimumPieceLength) {
     };
     const Case cases[] = {
         {"every pause inside the range", 0, 1000, {}, {150, 425, 800}},
-        {"two pieces: the longest pause", 0, 1000, {0.5, 2, 0}, {800}},
-        {"three pieces: the two longest", 0, 1000, {0.5, 3, 0}, {150, 800}},
+        {"two pieces: the pause nearest the middle, not the longest", 0, 1000, {0.5, 2, 0}, {425}},
+        {"three pieces: the pair nearest the thirds", 0, 1000, {0.5, 3, 0}, {425, 800}},
         {"one piece", 0, 1000, {0.5, 1, 0}, {}},
         {"more pieces than pauses", 0, 1000, {0.5, 9, 0}, {150, 425, 800}},
         {"at the start of each pause", 0, 1000, {0.0, {}, 0}, {100, 400, 700}},
@@ -39,9 +40,41 @@ TEST(PauseCuts, LongestPausesWinWithinTheCountAndMinimumPieceLength) {
         {"pieces of at least 300", 0, 1000, {0.5, {}, 300}, {425}},
         {"a shorter range", 300, 1000, {}, {425, 800}},
         {"a range inside a pause", 120, 180, {}, {}},
+        {"as many as fit, though a long pause lies between", 0, 1000, {0.5, {}, 300}, {425}},
+        {"the count and the minimum together", 0, 1000, {0.5, 3, 300}, {425}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChoosePauseCuts(pauses, c.start, c.end, c.choice), c.cuts) << c.what;
+}
+
+TEST(PauseCuts, TheMinimumPieceLengthKeepsTheMostPiecesThatFit) {
+    // Cutting at the long pause in the middle alone would leave room for no other cut.
+    const std::vector<Pause> pauses = {{280, 320, -70}, {400, 600, -70}, {680, 720, -70}};
+    EXPECT_EQ(ChoosePauseCuts(pauses, 0, 1000, {0.5, {}, 300}), (Places{300, 700}));
+    EXPECT_EQ(ChoosePauseCuts(pauses, 0, 1000, {0.5, 9, 300}), (Places{300, 700}));
+    EXPECT_EQ(ChoosePauseCuts(pauses, 0, 1000, {0.5, 2, 300}), (Places{500}));
+}
+
+TEST(PauseCuts, ABooksPiecesStayNearTheirShareWhereverItsLongestPausesLie) {
+    // Three hours at 44.1 kHz with a pause every 40 s or so; the longest pauses all lie in
+    // the first quarter hour, where a ranking by length would put every cut.
+    constexpr std::int64_t Rate = 44100;
+    constexpr std::int64_t End = 3 * 3600 * Rate;
+    std::vector<Pause> pauses;
+    std::int64_t at = 10 * Rate;
+    for (int i = 0; at < End - 10 * Rate; ++i, at += (37 + i % 7) * Rate) {
+        const std::int64_t length = at < 15 * 60 * Rate ? 3 * Rate : Rate + (i % 5) * Rate / 50;
+        pauses.push_back({at, at + length, -60});
+    }
+    const Places cuts = ChoosePauseCuts(pauses, 0, End, {0.5, 10, 0});
+    ASSERT_EQ(cuts.size(), 9u);
+    std::int64_t before = 0;
+    for (std::size_t i = 0; i <= cuts.size(); ++i) {
+        const std::int64_t after = i < cuts.size() ? cuts[i] : End;
+        // A tenth of three hours is 18 minutes; the pauses lie no more than 43 s apart.
+        EXPECT_NEAR(static_cast<double>(after - before) / Rate, 18 * 60, 45) << "piece " << i + 1;
+        before = after;
+    }
 }
 
 TEST(PauseCuts, SplitPointsMoveToTheNearestPauseWithinTheWindow) {

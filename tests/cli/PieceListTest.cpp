@@ -1,6 +1,7 @@
 #include "cli/pieces/PieceList.h"
 
 #include "cli/common/UsageError.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,29 @@ TEST(PiecesAt, RefusesTimesOutOfOrderPastTheEndOrMakingAnEmptyPiece) {
         EXPECT_NE(RefusalOf([&] { snipora::PiecesAt(c.given, EightSeconds); }).find(c.says),
                   std::string::npos)
             << c.given << ": " << RefusalOf([&] { snipora::PiecesAt(c.given, EightSeconds); });
+}
+
+TEST(PiecesAt, ReadsTheTimesFromAFileOneALine) {
+    TempFolder folder;
+    const std::string list =
+        WriteFile(folder / "times.txt", "# chapters\n1.5\r\n\n  0:03  # two\n6000\n");
+    EXPECT_EQ(Spans(snipora::PiecesAt("@" + list, EightSeconds), EightSeconds),
+              Spans(snipora::PiecesAt("1.5,0:03,6000", EightSeconds), EightSeconds));
+    const Refusal cases[] = {
+        {"1\n0:05\n0:02\n", "times.txt line 3: split time \"0:02\" is not after"},
+        {"1\n1,2\n", "times.txt line 2: not a time: \"1,2\""},
+        {"# nothing\n\n", "holds no time"},
+    };
+    for (const Refusal& c : cases) {
+        WriteFile(list, c.given);
+        EXPECT_NE(RefusalOf([&] { snipora::PiecesAt("@" + list, EightSeconds); }).find(c.says),
+                  std::string::npos)
+            << c.given;
+    }
+    EXPECT_NE(RefusalOf([&] {
+                  snipora::PiecesAt("@" + folder / "missing.txt", EightSeconds);
+              }).find("cannot read the list of split times"),
+              std::string::npos);
 }
 
 TEST(PiecesAt, NeedsAudio) {

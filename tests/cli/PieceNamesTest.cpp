@@ -1,5 +1,6 @@
 #include "cli/pieces/PieceNames.h"
 
+#include "base/FileFailure.h"
 #include "cli/common/UsageError.h"
 #include "support/TempFolder.h"
 
@@ -13,6 +14,7 @@
 using snipora::NameTemplate;
 using snipora::Piece;
 using snipora::PieceTags;
+using snipora::TakenNames;
 
 using snipora::UsageError;
 
@@ -26,27 +28,68 @@ struct FillCase {
     const char* expected;
 };
 
+Piece Tagged(PieceTags tags) {
+    Piece piece;
+    piece.tags = std::move(tags);
+    return piece;
+}
+
 TEST(NameTemplate, FillsEveryFieldAndPadsTheNumberToTheCount) {
-    const PieceTags tags{"Song", "Band", "", "Album", "", ""};
+    const PieceTags tags{"Song", "Band", "", "Album", "1999", ""};
     const FillCase cases[] = {
         {"{n}", 3, 9, tags, "3.mp3"},
         {"{n}", 3, 12, tags, "03.mp3"},
         {"{n}", 12, 12, tags, "12.mp3"},
         {"{n}", 7, 100, tags, "007.mp3"},
+        {"{track}", 3, 9, tags, "03.mp3"},
         {"{stem}-{n}", 1, 2, tags, "mix-1.mp3"},
         {"{performer} - {album} - {n} {title}", 2, 10, tags, "Band - Album - 02 Song.mp3"},
+        {"{date} {title}", 1, 1, tags, "1999 Song.mp3"},
         {"plain", 1, 1, tags, "plain.mp3"},
+        {"{n}.mp3", 1, 1, tags, "1.mp3"},
+        {"{n}.MP3", 1, 1, tags, "1.mp3"},
+        {"{n}.mp3.mp3", 1, 1, tags, "1.mp3.mp3"},
         {"{title}", 1, 1, {"AC/DC", "", "", "", "", ""}, "AC_DC.mp3"},
         {"{title}", 1, 1, {std::string("a\0b", 3), "", "", "", "", ""}, "a_b.mp3"},
         {"{title}{title}", 1, 1, {"Über", "", "", "", "", ""}, "ÜberÜber.mp3"},
+        // Folders of the template's own; a field never makes one, nor leads out of it.
+        {"{album}/{n} - {title}", 2, 10, tags, "Album/02 - Song.mp3"},
+        {"{album}/{n}", 1, 1, {"", "", "", "", "", ""}, "1.mp3"},
+        {"{album}/{n}", 1, 1, {"", "", "", "..", "", ""}, "__/1.mp3"},
+        {"{album}/{n}", 1, 1, {"", "", "", "../..", "", ""}, ".._../1.mp3"},
+        {"a//b/{n}", 1, 1, tags, "a/b/1.mp3"},
+        {"{title}", 1, 1, {"a: b?", "", "", "", "", ""}, "a: b?.mp3"},
     };
     for (const FillCase& c : cases)
-        EXPECT_EQ(NameTemplate(c.name).Fill(c.number, c.count, c.tags, "mix"), c.expected)
+        EXPECT_EQ(NameTemplate(c.name).Fill(c.number, c.count, Tagged(c.tags), "mix"), c.expected)
             << c.name;
 }
 
-TEST(NameTemplate, RefusesUnknownFieldsAndOpenBraces) {
-    const char* const cases[] = {"{track}", "{N}", "{n", "x{", "{}", "{title}{year}"};
+TEST(NameTemplate, SafeNamesHoldOnlyWhatEveryCommonFileSystemTakes) {
+    const Piece piece = Tagged({"What? \"Yes\": <a|b> *\\ \t end", "", "", "", "", ""});
+    EXPECT_EQ(NameTemplate("{title}", true).Fill(1, 1, piece, "mix"),
+              "What_ _Yes__ _a_b_ __ _ end.mp3");
+    EXPECT_EQ(NameTemplate("a:b/{n}", true).Fill(1, 1, piece, "mix"), "a_b/1.mp3");
+    EXPECT_EQ(NameTemplate("{title}").Fill(1, 1, Tagged({"a:b", "", "", "", "", ""}), "mix"),
+              "a:b.mp3");
+}
+
+TEST(NameTemplate, TimesAndTrackNumbersOfThePiece) {
+    Piece piece;
+    piece.start = {3723250, false}; // 1:02:03.250
+    piece.end = snipora::CutPoint{44100 * 3725, true};
+    piece.track = 7;
+    const snipora::AudioLength audio{44100 * 4000, 44100};
+    EXPECT_EQ(NameTemplate("{start} to {end}").Fill(1, 1, piece, "mix", audio),
+              "1-02-03.250 to 1-02-05.000.mp3");
+    EXPECT_EQ(NameTemplate("{track} {n}").Fill(2, 100, piece, "mix", audio), "07 002.mp3");
+    piece.end.reset();
+    EXPECT_EQ(NameTemplate("{end}").Fill(1, 1, piece, "mix", audio), "1-06-40.000.mp3");
+}
+
+TEST(NameTemplate, RefusesUnknownFieldsOpenBracesAndFoldersOutside) {
+    const char* const cases[] = {"{tracks}",      "{N}",      "{n",     "x{",          "{}",
+                                 "{title}{year}", "/tmp/{n}", "../{n}", "a/../../{n}", "./{n}"};
     for (const char* text : cases)
         EXPECT_THROW(NameTemplate{text}, UsageError) << text;
 }
@@ -55,9 +98,9 @@ TEST(NameTemplate, DefaultUsesTitlesOnlyWhenEveryPieceHasOne) {
     std::vector<Piece> pieces(2);
     pieces[0].tags.title = "Intro";
     pieces[1].tags.title = "Outro";
-    EXPECT_EQ(NameTemplate::Default(pieces).Fill(2, 2, pieces[1].tags, "mix"), "2 - Outro.mp3");
+    EXPECT_EQ(NameTemplate::Default(pieces).Fill(2, 2, pieces[1], "mix"), "2 - Outro.mp3");
     pieces[1].tags.title.clear();
-    EXPECT_EQ(NameTemplate::Default(pieces).Fill(2, 2, pieces[1].tags, "mix"), "mix 2.mp3");
+    EXPECT_EQ(NameTemplate::Default(pieces).Fill(2, 2, pieces[1], "mix"), "mix 2.mp3");
 }
 
 TEST(InputStem, DropsTheFolderAndAnMp3Ending) {
@@ -93,11 +136,12 @@ TEST(PiecePaths, PutsPiecesBesideTheInputOrInTheFolderGiven) {
     TempFolder folder;
     const std::string input = WriteFile(folder / "set.mp3", "x");
     const auto pieces = Titled({"A", "B"});
-    EXPECT_EQ(snipora::PiecePaths(NameTemplate("{n}"), pieces, input, "", false),
+    EXPECT_EQ(snipora::PiecePaths(NameTemplate("{n}"), pieces, input, "", TakenNames::Refuse),
               (std::vector<std::string>{folder / "1.mp3", folder / "2.mp3"}));
-    EXPECT_EQ(snipora::PiecePaths(NameTemplate("{title}"), pieces, input, "/out", false),
-              (std::vector<std::string>{"/out/A.mp3", "/out/B.mp3"}));
-    EXPECT_EQ(snipora::PiecePaths(NameTemplate("{n}"), pieces, "set.mp3", "", false),
+    EXPECT_EQ(
+        snipora::PiecePaths(NameTemplate("{title}"), pieces, input, "/out", TakenNames::Refuse),
+        (std::vector<std::string>{"/out/A.mp3", "/out/B.mp3"}));
+    EXPECT_EQ(snipora::PiecePaths(NameTemplate("{n}"), pieces, "set.mp3", "", TakenNames::Refuse),
               (std::vector<std::string>{"1.mp3", "2.mp3"}));
 }
 
@@ -127,15 +171,16 @@ TEST(PiecePaths, RefusesNamesThatCollideExistOrAreTooLong) {
     for (const Case& c : cases)
         EXPECT_NE(Refusal([&] {
                       snipora::PiecePaths(NameTemplate(c.templateText), Titled(c.titles), input, "",
-                                          c.replace);
+                                          c.replace ? TakenNames::Replace : TakenNames::Refuse);
                   }).find(c.says),
                   std::string::npos)
             << c.name;
-    EXPECT_EQ(
-        snipora::PiecePaths(NameTemplate("{title}"), Titled({"A", "B"}), input, "", true).size(),
-        2u);
+    EXPECT_EQ(snipora::PiecePaths(NameTemplate("{title}"), Titled({"A", "B"}), input, "",
+                                  TakenNames::Replace)
+                  .size(),
+              2u);
     EXPECT_EQ(snipora::PiecePaths(NameTemplate("{title}"), Titled({std::string(251, 'x')}), input,
-                                  "", false)
+                                  "", TakenNames::Refuse)
                   .size(),
               1u);
 }
@@ -146,7 +191,8 @@ TEST(PiecePaths, RefusesTwoNamesThatLeadToOneFile) {
     WriteFile(folder / "1.mp3", "old");
     ASSERT_EQ(::symlink("1.mp3", (folder / "2.mp3").c_str()), 0);
     EXPECT_NE(Refusal([&] {
-                  snipora::PiecePaths(NameTemplate("{n}"), Titled({"", ""}), input, "", true);
+                  snipora::PiecePaths(NameTemplate("{n}"), Titled({"", ""}), input, "",
+                                      TakenNames::Replace);
               }).find("is the same file as the name of piece 1 (piece 2)"),
               std::string::npos);
 }
@@ -155,8 +201,38 @@ TEST(PiecePaths, CountsADanglingLinkAsTaken) {
     TempFolder folder;
     const std::string input = WriteFile(folder / "set.mp3", "x");
     ASSERT_EQ(::symlink("nowhere", (folder / "1.mp3").c_str()), 0);
-    EXPECT_THROW(snipora::PiecePaths(NameTemplate("{n}"), Titled({""}), input, "", false),
-                 UsageError);
+    EXPECT_THROW(
+        snipora::PiecePaths(NameTemplate("{n}"), Titled({""}), input, "", TakenNames::Refuse),
+        UsageError);
+}
+
+TEST(PiecePaths, MarksTakenNamesForADryRunInsteadOfRefusing) {
+    TempFolder folder;
+    const std::string input = WriteFile(folder / "set.mp3", "x");
+    WriteFile(folder / "2.mp3", "old");
+    std::vector<bool> marked;
+    EXPECT_EQ(snipora::PiecePaths(NameTemplate("{n}"), Titled({"", "", ""}), input, "",
+                                  TakenNames::Mark, {}, &marked)
+                  .size(),
+              3u);
+    EXPECT_EQ(marked, (std::vector<bool>{false, true, false}));
+    EXPECT_NE(Refusal([&] {
+                  snipora::PiecePaths(NameTemplate("{n}"), Titled({"", ""}), input, "",
+                                      TakenNames::Refuse);
+              }).find("--replace replaces it"),
+              std::string::npos);
+}
+
+TEST(MakeFoldersFor, MakesMissingFoldersWithTheirParents) {
+    TempFolder folder;
+    const std::string out = folder / "out/a b";
+    snipora::MakeFoldersFor({out + "/1.mp3", out + "/cd 2/2.mp3", out + "/cd 2/3.mp3"});
+    struct stat info {};
+    EXPECT_EQ(::stat((out + "/cd 2").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    snipora::MakeFoldersFor({out + "/1.mp3"}); // what exists is fine
+    WriteFile(folder / "file", "x");
+    EXPECT_THROW(snipora::MakeFoldersFor({folder / "file/1.mp3"}), snipora::WriteError);
 }
 
 TEST(RefuseNamesSharedByInputs, RefusesAPathTwoInputsWouldWrite) {

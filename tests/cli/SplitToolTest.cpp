@@ -14,6 +14,7 @@
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -371,16 +373,171 @@ TEST_F(SplitTool, KeepTagsPutsTheSourceTagBeforeASingleClip) {
     EXPECT_NE(ReadText(plain).substr(0, 3), "ID3");
 }
 
-TEST_F(SplitTool, DryRunListsThePiecesAndWritesNothing) {
+TEST_F(SplitTool, DryRunListsThePiecesAsTheRealRunWouldWriteThemAndWritesNothing) {
     const std::string input = dir / "in.mp3";
     fs::copy_file(Fixture("lame-cbr-stereo-44k.mp3"), input);
-    const ToolOutcome text = RunTool(dir, {"--split-every", "0:03", "--dry-run", input});
-    EXPECT_EQ(text.status, 0) << text.err;
-    EXPECT_NE(text.out.find("0:00:06.000\t0:00:08.000"), std::string::npos) << text.out;
-    const ToolOutcome json = RunTool(dir, {"--split-every", "0:03", "--dry-run", "--json", input});
+    const std::string other = dir / "other.mp3";
+    fs::copy_file(Fixture("lame-cbr-mono-22k.mp3"), other);
+    WriteFile(dir / "in 2.mp3", "taken");
+    const ToolOutcome exact =
+        RunTool(dir, {"--split-every", "0:03", "--dry-run", "--exact", input});
+    EXPECT_EQ(exact.status, 0) << exact.err;
+    EXPECT_NE(exact.out.find("0:00:06.000\t0:00:08.000"), std::string::npos) << exact.out;
+    // Frames go to the piece their first sample lies in: the times move to the frames' edges.
+    const ToolOutcome frames = RunTool(dir, {"--split-every", "0:03", "--dry-run", input});
+    EXPECT_EQ(frames.status, 0) << frames.err;
+    EXPECT_NE(frames.out.find("\n3\t0:00:06.009\t0:00:08.000"), std::string::npos) << frames.out;
+    EXPECT_NE(frames.out.find("in 2.mp3\t\texists: needs --replace\n"), std::string::npos)
+        << frames.out;
+
+    const ToolOutcome json =
+        RunTool(dir, {"--split-every", "0:03", "--dry-run", "--json", input, other});
     EXPECT_EQ(json.status, 0) << json.err;
-    EXPECT_NE(json.out.find("\"Name\""), std::string::npos) << json.out;
-    EXPECT_EQ(Pieces(dir.Path()), std::vector<std::string>{input});
+    EXPECT_EQ(json.out.find("{\"inputs\": [{\"input\": \"" + input + "\""), 0u) << json.out;
+    EXPECT_NE(json.out.find("{\"input\": \"" + other + "\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"exists\": true"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"frame_start\": \"0:00:06.009\""), std::string::npos) << json.out;
+    EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 1);
+    EXPECT_EQ(Pieces(dir.Path()), (std::vector<std::string>{dir / "in 2.mp3", input, other}));
+}
+
+TEST_F(SplitTool, PieceNamesMakeTheirFoldersInsideTheOutDirOnly) {
+    const std::string input = dir / "set.mp3";
+    fs::copy_file(Fixture("lame-cbr-stereo-44k.mp3"), input);
+    WriteFile(dir / "sheet.cue", CueSheetFor(input));
+    WriteFile(dir / "times.txt", "# where the tracks begin\n0.9\n2.1  # the last\n");
+    const std::string out = dir / "new/deeper";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> pieces; // under out
+    };
+    const Case cases[] = {
+        {"a missing out-dir and its parents are made",
+         {"--split-parts", "2", "--name", "{n}.mp3"},
+         {"1.mp3", "2.mp3"}},
+        {"folders of the template's own, fields of the cue sheet",
+         {"--cue", dir / "sheet.cue", "--name", "{album}/{track} {title}"},
+         {"Album Ü/01 Prélude.mp3", "Album Ü/02 夜曲.mp3", "Album Ü/03 Schluß.mp3"}},
+        {"names every common file system takes",
+         {"--split-parts", "2", "--name", "a:b? {n}", "--safe-names"},
+         {"a_b_ 1.mp3", "a_b_ 2.mp3"}},
+        {"times from a file, named by their times",
+         {"--split-at", "@" + dir / "times.txt", "--name", "{start}-{end}"},
+         {"0-00-00.000-0-00-00.900.mp3", "0-00-00.900-0-00-02.100.mp3",
+          "0-00-02.100-0-00-08.000.mp3"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "new");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out-dir", out, input});
+        const ToolOutcome run = RunTool(dir, args);
+        EXPECT_EQ(run.status, 0) << c.what << "\n" << run.err;
+        std::vector<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(out))
+            if (entry.is_regular_file())
+                found.push_back(fs::relative(entry.path(), out).string());
+        std::ranges::sort(found);
+        EXPECT_EQ(found, c.pieces) << c.what;
+    }
+    const ToolOutcome outside =
+        RunTool(dir, {"--split-parts", "2", "--name", "../{n}", "--out-dir", out, input});
+    EXPECT_EQ(outside.status, 2);
+    EXPECT_NE(outside.err.find("its folders lie inside --out-dir"), std::string::npos)
+        << outside.err;
+    WriteFile(dir / "file", "x");
+    const ToolOutcome blocked =
+        RunTool(dir, {"--split-parts", "2", "--out-dir", dir / "file/sub", input});
+    EXPECT_EQ(blocked.status, 3) << blocked.err;
+}
+
+// Players reckon the length of a VBR piece without an information frame from its first
+// frame's bitrate, as if all of it were coded so.
+TEST_F(SplitTool, VbrPiecesAndClipsTellTheirLengthThroughAnInformationFrame) {
+    if (std::system("/usr/bin/python3 -c 'import mutagen' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    const auto lengthInMutagen = [&](const std::string& file) {
+        const ToolOutcome run =
+            RunShellCommand(dir, "/usr/bin/python3 -c 'import sys, mutagen.mp3; "
+                                 "print(mutagen.mp3.MP3(sys.argv[1]).info.length)' " +
+                                     ShellQuoted(file));
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.status == 0 ? std::stod(run.out) : -1.0;
+    };
+    const auto expectTrueLength = [&](const std::string& file) {
+        const GaplessAudio audio = DecodeGapless(file);
+        ASSERT_GT(audio.rate, 0) << file;
+        EXPECT_NEAR(lengthInMutagen(file), static_cast<double>(audio.Length()) / audio.rate,
+                    1152.0 / audio.rate)
+            << file;
+    };
+    const char* const input = "lame-vbr-stereo-44k.mp3";
+    const auto pieces = Split(input, Ways[2], {});
+    ASSERT_EQ(pieces.size(), 4u);
+    for (const std::string& piece : pieces)
+        expectTrueLength(piece);
+    const std::string clip = dir / "clip.mp3";
+    ASSERT_EQ(RunTool(dir, {"--start", "0.5", "--end", "2.0", Fixture(input), clip}).status, 0);
+    expectTrueLength(clip);
+
+    // The bare frames when asked for: the pieces hold the source's frames and nothing else.
+    std::string joined;
+    for (const std::string& piece : Split(input, Ways[2], {"--frames-only", "--no-tags"}))
+        joined += ReadText(piece);
+    EXPECT_TRUE(joined == AudioFrames(Fixture(input)));
+    ASSERT_EQ(
+        RunTool(dir, {"--frames-only", "--start", "0.5", "--end", "2.0", Fixture(input), clip})
+            .status,
+        0);
+    EXPECT_TRUE(ReadText(clip) == AudioFrames(clip));
+    EXPECT_EQ(
+        RunTool(dir, {"--frames-only", "--xing", "--end", "2.0", Fixture(input), clip}).status, 2);
+}
+
+// A piece holds the source's ReplayGain album values; the track's would level it wrongly.
+TEST_F(SplitTool, PiecesLeaveOutTheSourcesTrackLoudness) {
+    TagLib::ID3v2::Tag tag;
+    tag.setTitle("Mix");
+    for (const auto& [description, value] :
+         {std::pair{"REPLAYGAIN_TRACK_GAIN", "1.33 dB"}, std::pair{"REPLAYGAIN_TRACK_PEAK", "0.9"},
+          std::pair{"REPLAYGAIN_ALBUM_GAIN", "-2.10 dB"}}) {
+        auto frame =
+            std::make_unique<TagLib::ID3v2::UserTextIdentificationFrame>(TagLib::String::UTF8);
+        frame->setDescription(description);
+        frame->setText(value);
+        tag.addFrame(frame.release());
+    }
+    const TagLib::ByteVector rendered = tag.render();
+    const std::string input =
+        WriteFile(dir / "gained.mp3", std::string(rendered.data(), rendered.size()) +
+                                          AudioFrames(Fixture("lame-cbr-stereo-44k.mp3")));
+    fs::create_directory(dir / "out");
+    const ToolOutcome run = RunTool(dir, {"--split-parts", "2", "--out-dir", dir / "out", input});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto pieces = Pieces(dir / "out");
+    ASSERT_EQ(pieces.size(), 2u);
+    for (const std::string& piece : pieces) {
+        TagLib::MPEG::File file(piece.c_str(), false);
+        ASSERT_NE(file.ID3v2Tag(), nullptr) << piece;
+        std::vector<std::string> descriptions;
+        for (TagLib::ID3v2::Frame* frame : file.ID3v2Tag()->frameListMap()["TXXX"])
+            descriptions.push_back(dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame*>(frame)
+                                       ->description()
+                                       .to8Bit(true));
+        EXPECT_EQ(descriptions, std::vector<std::string>{"REPLAYGAIN_ALBUM_GAIN"}) << piece;
+    }
+}
+
+// One granule a frame: libmpg123 may round a sample of an exact piece one step differently.
+TEST_F(SplitTool, TheSummarySaysWhatTheSingleClipsNotesSay) {
+    const std::string input = dir / "in.mp3";
+    fs::copy_file(Fixture("lame-cbr-mono-22k.mp3"), input);
+    fs::create_directory(dir / "out");
+    const ToolOutcome run =
+        RunTool(dir, {"--exact", "--split-parts", "3", "--out-dir", dir / "out", input});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("(libmpg123 may round a few samples of piece"), std::string::npos)
+        << run.out;
 }
 
 } // namespace

@@ -135,10 +135,14 @@ TEST_F(SilenceOptionsAndRanges, ThresholdAndMinimumLengthDecideWhatCounts) {
         {-30, 1000, {1, 3, 7, 9, 11}}, // the quiet noise and the one-sided noise fall below
         {-70, 1000, {1, 11}},          // the faint noise is too loud for so low a threshold
         {-48, 1800, {11}},
+        // A pause exactly as long as the minimum counts, though its edges are measured in blocks.
+        {-48, 1500, {1, 11}},
+        {-48, 600, {1, 5, 7, 11}},
+        {-48, 2000, {11}},
     };
     for (const Case& c : cases) {
         const SilenceScan scan =
-            FindSilences(file, CutPoint{}, std::nullopt, {c.thresholdDb, c.minMs});
+            FindSilences(file, CutPoint{}, std::nullopt, {c.thresholdDb, c.minMs, {}});
         const std::vector<std::int64_t> found = PauseStarts(scan);
         ASSERT_EQ(found.size(), c.passages.size())
             << c.thresholdDb << " dB, " << c.minMs << " ms: " << ::testing::PrintToString(found);

@@ -34,8 +34,9 @@ struct CommandLine {
     std::optional<CutPoint> End;
     std::optional<CutPoint> StartPoint() const { return Start; }
     std::optional<CutPoint> EndPoint() const { return End; }
-    bool Xing = false;  // begin the clip with a fresh information frame
-    bool Exact = false; // cut at samples, not frames; implies Xing
+    bool Xing = false;       // begin the clip with a fresh information frame
+    bool Exact = false;      // cut at samples, not frames; implies Xing
+    bool FramesOnly = false; // no information frame, even for VBR
     TagOptions Tag;
     // A single cut carries the source's ID3v2 tag in front of the clip.
     bool KeepTags = false;

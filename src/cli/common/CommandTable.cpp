@@ -30,7 +30,13 @@ CutPoint Instant(std::string_view text) {
     return {ParseTimeArg(text), false};
 }
 
+void CheckFramesOnly(const CommandLine& line) {
+    if (line.FramesOnly && (line.Xing || line.Exact))
+        throw UsageError("--frames-only does not go with --xing or --exact");
+}
+
 void CheckCut(const CommandLine& line) {
+    CheckFramesOnly(line);
     const bool samples = (line.Start && line.Start->samples) || (line.End && line.End->samples);
     if (samples && !line.Exact)
         throw UsageError("a time in samples (441000smp) goes with --exact");
@@ -43,6 +49,7 @@ void CheckCut(const CommandLine& line) {
 }
 
 void CheckSplit(const CommandLine& line) {
+    CheckFramesOnly(line);
     const SplitOptions& split = line.Split;
     if (split.Ways() != 1)
         throw UsageError("give only one of --split-at, --split-every, --split-parts, --cue, "
@@ -141,6 +148,10 @@ const OptionEntry OptionList[] = {
      "(Layer III; implies --xing): players that honour encoder delay and padding\n"
      "play exactly that range. T may then be a sample number too (441000smp)",
      [](CommandLine& line, std::string_view) { line.Exact = true; }},
+    {"--frames-only", ValueKind::None, "", ClipOrSplit, false, Cut, Clip,
+     "the bare frames, without the information frame a clip or piece of a VBR\n"
+     "source otherwise gets so that players know its length",
+     [](CommandLine& line, std::string_view) { line.FramesOnly = true; }},
     {"--keep-tags", ValueKind::None, "", Commands({Cut}), false, Cut, Clip,
      "put INPUT's own ID3v2 tag in front of the clip, as it is",
      [](CommandLine& line, std::string_view) { line.KeepTags = true; }},
@@ -178,7 +189,8 @@ const OptionEntry OptionList[] = {
      }},
 
     {"--split-at", ValueKind::TimeList, "T1,T2,...", SplitOnly, true, Split, Where,
-     "a piece boundary at each time, rising",
+     "a piece boundary at each time, rising; @FILE reads the times from FILE,\n"
+     "one a line, # starting a comment",
      [](CommandLine& line, std::string_view value) {
          CheckTimeList(value);
          line.Split.At = value;
@@ -217,12 +229,12 @@ const OptionEntry OptionList[] = {
          line.Split.PausePosition = ReadPausePosition(value);
      }},
     {"--pieces", ValueKind::Count, "N", SplitOnly, false, Cut, AtPauses,
-     "at most N pieces: the longest pauses are cut first",
+     "at most N pieces, at the pauses that make them closest to equal length",
      [](CommandLine& line, std::string_view value) {
          line.Split.PieceCount = ReadPieceCount(value);
      }},
     {"--min-piece", ValueKind::Time, "T", SplitOnly, false, Cut, AtPauses,
-     "no piece shorter than T",
+     "no piece shorter than T; then as many pieces as fit",
      [](CommandLine& line, std::string_view value) {
          line.Split.MinPieceMs = ParseTimeArg(value);
      }},
@@ -249,21 +261,27 @@ const OptionEntry OptionList[] = {
      "read a cue sheet that is not UTF-8 in Windows code page N",
      [](CommandLine& line, std::string_view value) { line.Split.CodePage = ReadCodePage(value); }},
     {"--out-dir", ValueKind::Folder, "DIR", SplitOnly, false, Cut, SplitSection,
-     "where the pieces go (default: beside each INPUT)",
+     "where the pieces go, made when missing (default: beside each INPUT)",
      [](CommandLine& line, std::string_view value) {
          if (value.empty())
              throw UsageError("the folder's name is empty");
          line.Split.OutDir = value;
      }},
     {"--name", ValueKind::Template, "TEMPLATE", SplitOnly, false, Cut, SplitSection,
-     "the pieces' names, without \".mp3\": {n} the number (zero-padded),\n"
-     "{title}, {performer}, {album}, {stem} (INPUT's name); default\n"
-     "\"{n} - {title}\" when every piece has a title, else \"{stem} {n}\"",
+     "the pieces' names (\".mp3\" follows unless it ends in it): {n} the number\n"
+     "(zero-padded), {track}, {title}, {performer}, {album}, {date}, {stem}\n"
+     "(INPUT's name), {start}, {end} (H-MM-SS.mmm); a '/' makes a folder inside\n"
+     "--out-dir; default \"{n} - {title}\" when every piece has a title, else\n"
+     "\"{stem} {n}\"",
      [](CommandLine& line, std::string_view value) {
          if (value.empty())
              throw UsageError("the template is empty");
          line.Split.Name = value;
      }},
+    {"--safe-names", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
+     "names every common file system takes: : ? * \" < > | \\ and control\n"
+     "characters from the template and its fields become _",
+     [](CommandLine& line, std::string_view) { line.Split.SafeNames = true; }},
     {"--replace", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
      "replace files that already have a piece's name",
      [](CommandLine& line, std::string_view) { line.Split.Replace = true; }},

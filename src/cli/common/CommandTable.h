@@ -10,7 +10,7 @@
 namespace snipora {
 
 // The two programs: snipora-cut runs what the engine and base can do on the C library alone;
-// snipora-cut-pieces, which loads the decoder, libcue and TagLib, runs the rest.
+// snipora-cut-pieces, which loads the decoder and TagLib, runs the rest.
 enum class Program { Cut, Pieces };
 
 struct CommandEntry {

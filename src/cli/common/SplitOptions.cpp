@@ -4,7 +4,10 @@
 #include "cli/common/TimeArg.h"
 #include "cli/common/UsageError.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fstream>
 
 namespace snipora {
 
@@ -23,17 +26,52 @@ std::optional<std::int64_t> PositiveCount(std::string_view text) {
 template <typename Visit> void ForEachTime(std::string_view times, Visit visit) {
     if (times.empty())
         throw UsageError("no time given");
-    for (;;) {
-        const std::size_t comma = times.find(',');
-        const std::string_view text = times.substr(0, comma);
-        visit(text, ParseTimeArg(text));
-        if (comma == std::string_view::npos)
-            return;
-        times.remove_prefix(comma + 1);
+    for (const SplitTime& time : SplitTimes(times)) {
+        try {
+            visit(std::string_view(time.text), ParseTimeArg(time.text));
+        } catch (const UsageError& error) {
+            if (time.where.empty())
+                throw;
+            throw UsageError(time.where + ": " + error.what());
+        }
     }
 }
 
 } // namespace
+
+std::vector<SplitTime> SplitTimes(std::string_view times) {
+    std::vector<SplitTime> list;
+    if (!times.starts_with('@')) {
+        for (;;) {
+            const std::size_t comma = times.find(',');
+            list.push_back({std::string(times.substr(0, comma)), {}});
+            if (comma == std::string_view::npos)
+                return list;
+            times.remove_prefix(comma + 1);
+        }
+    }
+    const std::string file(times.substr(1));
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw UsageError("cannot read the list of split times " + Quoted(file) + ": " +
+                         std::strerror(errno));
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos)
+            continue;
+        const std::size_t last = line.find_last_not_of(" \t\r");
+        list.push_back(
+            {line.substr(first, last - first + 1), file + " line " + std::to_string(number)});
+    }
+    if (in.bad())
+        throw UsageError("cannot read the list of split times " + Quoted(file) + ": " +
+                         std::strerror(errno));
+    if (list.empty())
+        throw UsageError("the list of split times " + Quoted(file) + " holds no time");
+    return list;
+}
 
 int ReadCodePage(std::string_view text) {
     int value = 0;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace snipora {
 
@@ -33,6 +34,7 @@ struct SplitOptions {
     std::string OutDir;          // --out-dir DIR; empty: beside each input
     std::optional<std::string> Name; // --name TEMPLATE
     bool Replace = false;            // --replace: existing names may be replaced
+    bool SafeNames = false;          // --safe-names: only what every common file system takes
     bool NoTags = false;             // --no-tags
     bool Id3v23 = false;             // --id3v2.3
     bool DryRun = false;             // --dry-run
@@ -51,9 +53,18 @@ struct SplitOptions {
 // taken for a unit left out.
 inline constexpr std::size_t MostPiecesFromABareNumber = 1000;
 
+// One time of a --split-at list, and for a time from a file where it stands ("FILE line 3").
+struct SplitTime {
+    std::string text;
+    std::string where;
+};
+// The times of "T1,T2,..." or of "@FILE": one time a line, blank lines and what follows a '#'
+// left out. Throws UsageError for a file that cannot be read or holds no time.
+std::vector<SplitTime> SplitTimes(std::string_view times);
+
 // Each reads one option's value and throws UsageError when it is wrong.
 int ReadCodePage(std::string_view text);
-// "T1,T2,...": every time readable.
+// "T1,T2,..." or "@FILE": every time readable.
 void CheckTimeList(std::string_view times);
 // A length above zero.
 void CheckPieceLength(std::string_view text);

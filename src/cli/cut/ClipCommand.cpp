@@ -1,6 +1,7 @@
 #include "cli/cut/ClipCommand.h"
 
 #include "base/StandardOutputName.h"
+#include "cli/common/ClipTag.h"
 #include "cli/common/ExitStatus.h"
 #include "cli/common/Failure.h"
 #include "cli/common/LeadingId3v2.h"
@@ -17,20 +18,30 @@ namespace {
 
 using Kind = FileFailure::Kind;
 
-ClipRequest RequestFor(const CommandLine& line) {
+ClipRequest RequestFor(const CommandLine& line, std::ostream& err) {
     ClipRequest request;
     request.source = line.Input;
     request.mode = line.Exact  ? ClipMode::Exact
                    : line.Xing ? ClipMode::InfoFrame
                                : ClipMode::Frames;
+    // Without an information frame players reckon a VBR clip's length from its first frame.
+    request.infoFrameWhenVbr = request.mode == ClipMode::Frames && !line.FramesOnly;
     // --end names an instant: a negative start measures the span from the beginning too.
     request.start = line.StartPoint().value_or(CutPoint{});
     request.start.value = std::max<std::int64_t>(request.start.value, 0);
     request.end = line.EndPoint();
     if (line.KeepTags)
         request.leadingTag = ReadLeadingId3v2(line.Input);
-    if (line.Tag.Wanted())
+    if (line.Tag.Wanted()) {
+        // ID3v1 holds 30 bytes of one code page; the ID3v2 tag holds every text as given.
+        ClipTag tag = MakeClipTag(line.Tag, request.leadingTag);
+        request.leadingTag = std::move(tag.bytes);
         request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
+        for (const std::string& note : tag.notes)
+            err << "snipora-cut: " << note << "\n";
+        for (const std::string& loss : Id3v1Losses(line.Tag))
+            err << "snipora-cut: " << loss << "\n";
+    }
     if (line.Output == "-")
         request.output = ClipOutput::Descriptor(STDOUT_FILENO, "standard output");
     else if (NamesStandardOutput(line.Output))
@@ -65,7 +76,7 @@ std::int64_t Ms(std::int64_t samples, std::int32_t rate) {
 
 void Report(const CommandLine& line, const ClipRequest& request, const ClipFigures& clip,
             std::ostream& out) {
-    const char* tag = line.Tag.Wanted() ? " + ID3v1 tag" : "";
+    const char* tag = line.Tag.Wanted() ? " + ID3v2 and ID3v1 tags" : "";
     out << "Wrote " << request.output.name << ": ";
     if (!clip.infoFrame) {
         const auto ms = static_cast<std::int64_t>(clip.ms);
@@ -97,7 +108,7 @@ void Report(const CommandLine& line, const ClipRequest& request, const ClipFigur
 } // namespace
 
 int CutClip(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    const ClipRequest request = RequestFor(line);
+    const ClipRequest request = RequestFor(line, err);
     const ClipResult result = MakeClip(request);
     if (!result) {
         ReportClipFailure(line, request, result.failure, err);

@@ -56,6 +56,10 @@ std::vector<Fact> FileFacts(const TMp3DataInfo& info) {
         Plain("FileSize", to_string(info.FileSize), " bytes"),
         Plain("IsMp3", Bool(info.IsMp3)),
         Plain("Bitrate", to_string(info.Bitrate), " kbit/s"),
+        // The first frame's bitrate says little of a VBR file's size per second.
+        Plain("average_bitrate",
+              to_string(info.AverageBitrate > 0 ? info.AverageBitrate : info.Bitrate),
+              info.AverageBitrate > 0 ? " kbit/s (VBR)" : " kbit/s"),
         Plain("SampleRate", to_string(info.SampleRate), " Hz"),
         Plain("FrameSize", to_string(info.FrameSize), " bytes"),
         Plain("Version", Number(info.Version)),

@@ -9,6 +9,7 @@
 namespace snipora {
 
 // The analysis as one JSON object; Id3Tag is null unless the file ends with an ID3v1 tag.
+// Bitrate is the first frame's; average_bitrate that of all the frames, the same for CBR.
 std::string InfoToJson(const TMp3DataInfo& info);
 
 // The same facts as "Key: value" lines.

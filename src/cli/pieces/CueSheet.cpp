@@ -4,15 +4,13 @@
 #include "base/AsciiText.h"
 #include "base/Descriptor.h"
 
-#include <libcue.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 namespace snipora {
 namespace {
@@ -40,97 +38,122 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-std::string AsUtf8(std::string_view bytes, int codePage) {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
+void AppendUtf8(std::string& text, char32_t c) {
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | c >> 6);
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        text += static_cast<char>(0xE0 | c >> 12);
+        text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | c >> 18);
+        text += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A surrogate without its other half becomes U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    const auto unit = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    };
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(text, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(text, c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c);
+    }
+    return text;
+}
+
+enum class Encoding { Utf8OrCodePage, Utf16LittleEndian, Utf16BigEndian };
+
+// From the byte order mark, else from the first character: a sheet begins with a keyword or a
+// blank, and in UTF-16 those have a zero byte on one side.
+Encoding EncodingOf(std::string_view& bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
+        return Encoding::Utf8OrCodePage;
+    }
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        const bool bigEndian = bytes[0] == '\xFE';
+        bytes.remove_prefix(2);
+        return bigEndian ? Encoding::Utf16BigEndian : Encoding::Utf16LittleEndian;
+    }
+    if (bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0')
+        return Encoding::Utf16LittleEndian;
+    if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] != '\0')
+        return Encoding::Utf16BigEndian;
+    return Encoding::Utf8OrCodePage;
+}
+
+std::string AsUtf8(std::string_view bytes, int codePage, const std::string& sheetName) {
+    if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+        bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
+        throw CueSheetError(sheetName, 0, "it is written in UTF-32; save it as UTF-8 or UTF-16");
+    const Encoding encoding = EncodingOf(bytes);
+    if (encoding != Encoding::Utf8OrCodePage) {
+        if (bytes.size() % 2 != 0)
+            throw CueSheetError(sheetName, 0,
+                                "it reads as UTF-16 but ends in half a character; is it cut "
+                                "short?");
+        std::string text = Utf16ToUtf8(bytes, encoding == Encoding::Utf16BigEndian);
+        if (text.find('\0') != std::string::npos)
+            throw CueSheetError(sheetName, 0, "it holds NUL characters; it is no cue sheet");
+        return text;
+    }
+    if (bytes.find('\0') != std::string_view::npos)
+        throw CueSheetError(sheetName, 0, "it holds NUL bytes; it is no cue sheet");
     if (IsUtf8(bytes))
         return std::string(bytes);
     AnsiCodePage::ScopedSelection selection(codePage ? codePage : AnsiCodePage::Number());
     return AnsiCodePage::ToUtf8(bytes);
 }
 
-// libcue writes its parser's complaints, with wrong line numbers, to standard error; the
-// caller gets ours instead.
-class QuietStandardError {
-public:
-    QuietStandardError() : saved(::dup(2)) {
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved >= 0 && null >= 0)
-            ::dup2(null, 2);
-        if (null >= 0)
-            ::close(null);
-    }
-    ~QuietStandardError() {
-        if (saved >= 0) {
-            ::dup2(saved, 2);
-            ::close(saved);
-        }
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved;
-};
-
 // Cue sheets are a few kilobytes; anything far larger is some other file given by mistake.
 constexpr std::size_t MaxCueSheetBytes = 1 << 20;
 
-struct CdDeleter {
-    void operator()(Cd* cd) const { cd_delete(cd); }
-};
-
-std::string Text(const char* text) {
-    return text ? text : "";
+std::string_view NameOf(std::string_view path, std::string_view slashes) {
+    const std::size_t slash = path.find_last_of(slashes);
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-CueTexts TextsOf(Cdtext* cdtext, Rem* rem) {
-    CueTexts texts;
-    if (cdtext) {
-        texts.title = Text(cdtext_get(PTI_TITLE, cdtext));
-        texts.performer = Text(cdtext_get(PTI_PERFORMER, cdtext));
-        texts.songwriter = Text(cdtext_get(PTI_SONGWRITER, cdtext));
+// The name without its last ending; a name that is all ending ("".mp3") has none.
+std::string_view Stem(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool IsAudioEnding(std::string_view ending) {
+    static constexpr std::array<std::string_view, 20> Endings = {
+        ".wav",  ".flac", ".ape", ".wv",   ".tta", ".tak", ".aiff", ".aif", ".aifc", ".m4a",
+        ".alac", ".ogg",  ".oga", ".opus", ".mp3", ".mp2", ".mpc",  ".wma", ".ofr",  ".shn"};
+    for (std::string_view audio : Endings) {
+        if (EqualIgnoringAsciiCase(ending, audio))
+            return true;
     }
-    if (rem)
-        texts.date = Text(rem_get(REM_DATE, rem));
-    return texts;
+    return false;
 }
 
 } // namespace
 
-CueSheet ReadCueSheet(std::string_view bytes, int codePage) {
-    if (bytes.find('\0') != std::string_view::npos)
-        throw CueSheetError(0, "it holds NUL bytes; it is no cue sheet");
-    const std::string utf8 = AsUtf8(bytes, codePage);
-    const CueScan scan = ScanCueSheet(utf8);
-    std::unique_ptr<Cd, CdDeleter> cd;
-    {
-        QuietStandardError quiet;
-        cd.reset(cue_parse_string(utf8.c_str()));
-    }
-    if (!cd || cd_get_ntrack(cd.get()) != static_cast<int>(scan.tracks.size()))
-        throw CueSheetError(0, "libcue cannot read it");
-
-    CueSheet sheet;
-    sheet.fileName = scan.fileName;
-    sheet.disc = TextsOf(cd_get_cdtext(cd.get()), cd_get_rem(cd.get()));
-    sheet.disc.genre = scan.genre;
-    for (int i = 0; i < cd_get_ntrack(cd.get()); ++i) {
-        const Track* track = cd_get_track(cd.get(), i + 1);
-        const CueScan::Track& scanned = scan.tracks[static_cast<std::size_t>(i)];
-        CueTrack& piece = sheet.tracks.emplace_back();
-        piece.number = scanned.number;
-        piece.line = scanned.start.line;
-        piece.startFrames = track_get_index(track, 1);
-        const long pregap = track_get_index(track, 0);
-        if (pregap >= 0)
-            piece.pregapFrames = pregap;
-        if (piece.startFrames != scanned.start.frames ||
-            piece.pregapFrames.has_value() != scanned.pregap.has_value())
-            throw CueSheetError(scanned.line, "libcue cannot read this track; check its lines");
-        piece.texts = TextsOf(track_get_cdtext(track), track_get_rem(const_cast<Track*>(track)));
-        piece.texts.genre = scanned.genre;
-    }
+CueSheet ReadCueSheet(std::string_view bytes, int codePage, const std::string& sheetName) {
+    CueSheet sheet = ScanCueSheet(AsUtf8(bytes, codePage, sheetName), sheetName);
+    sheet.name = sheetName;
     return sheet;
 }
 
@@ -139,29 +162,31 @@ CueSheet ReadCueSheetFile(const std::string& path, int codePage) {
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0)
-        throw CueSheetError(0, "cannot read " + path + ": " + std::strerror(errno));
+        throw CueSheetError(path, 0, std::string("cannot read it: ") + std::strerror(errno));
     if (!S_ISREG(st.st_mode))
-        throw CueSheetError(0, path + " is not a regular file");
+        throw CueSheetError(path, 0, "it is not a regular file");
     std::string bytes;
     char buffer[65536];
     for (ssize_t got; (got = ::read(file.fd, buffer, sizeof buffer)) != 0;) {
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw CueSheetError(0, "cannot read " + path + ": " + std::strerror(errno));
+            throw CueSheetError(path, 0, std::string("cannot read it: ") + std::strerror(errno));
         bytes.append(buffer, static_cast<std::size_t>(got));
         if (bytes.size() > MaxCueSheetBytes)
-            throw CueSheetError(0, path + " is too large for a cue sheet");
+            throw CueSheetError(path, 0, "it is too large for a cue sheet");
     }
-    return ReadCueSheet(bytes, codePage);
+    return ReadCueSheet(bytes, codePage, path);
 }
 
 bool CueNamesFile(const CueSheet& sheet, const std::string& inputPath) {
-    const std::size_t cueSlash = sheet.fileName.find_last_of("/\\");
-    const std::size_t inputSlash = inputPath.rfind('/');
-    return EqualIgnoringAsciiCase(
-        cueSlash == std::string::npos ? sheet.fileName : sheet.fileName.substr(cueSlash + 1),
-        inputSlash == std::string::npos ? inputPath : inputPath.substr(inputSlash + 1));
+    const std::string_view named = NameOf(sheet.fileName, "/\\");
+    const std::string_view input = NameOf(inputPath, "/");
+    if (EqualIgnoringAsciiCase(named, input))
+        return true;
+    const std::string_view stem = Stem(named);
+    return stem.size() < named.size() && IsAudioEnding(named.substr(stem.size())) &&
+           EqualIgnoringAsciiCase(stem, Stem(input));
 }
 
 std::string CueBeside(const std::string& inputPath) {

@@ -1,12 +1,16 @@
 #include "cli/pieces/Id3v2Render.h"
 
+#include "cli/common/TagDate.h"
+
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/relativevolumeframe.h>
 #include <taglib/tbytevectorstream.h>
 #include <taglib/textidentificationframe.h>
 
 #include <memory>
+#include <vector>
 
 namespace snipora {
 namespace {
@@ -26,16 +30,38 @@ void Replace(TagLib::ID3v2::Tag& tag, const char* id, const std::string& text) {
     tag.addFrame(frame.release());
 }
 
+// A track's loudness measured over the whole source: a player would level each piece by it
+// and play one too loud, the next too soft. The album's values stay right for every piece.
+bool IsTrackLoudness(const TagLib::ID3v2::Frame& frame) {
+    if (const auto* text = dynamic_cast<const TagLib::ID3v2::UserTextIdentificationFrame*>(&frame))
+        return text->description().upper().startsWith("REPLAYGAIN_TRACK_");
+    if (const auto* volume = dynamic_cast<const TagLib::ID3v2::RelativeVolumeFrame*>(&frame))
+        return volume->identification().upper() != "ALBUM";
+    return frame.frameID() == "RVAD";
+}
+
+void DropTrackLoudness(TagLib::ID3v2::Tag& tag) {
+    std::vector<TagLib::ID3v2::Frame*> dropped;
+    for (TagLib::ID3v2::Frame* frame : tag.frameList())
+        if (IsTrackLoudness(*frame))
+            dropped.push_back(frame);
+    for (TagLib::ID3v2::Frame* frame : dropped)
+        tag.removeFrame(frame);
+}
+
 void Apply(TagLib::ID3v2::Tag& tag, const PieceTags& tags, TrackNumber track) {
     // The length, the seek tables and the next tag's offset describe the source's whole audio
     // stream; in a piece they would be false, and players trust them for length and seeking.
     for (const char* wholeStream : {"TLEN", "MLLT", "ASPI", "SEEK"})
         tag.removeFrames(wholeStream);
+    DropTrackLoudness(tag);
     Replace(tag, "TIT2", tags.title);
     Replace(tag, "TPE1", tags.performer);
     Replace(tag, "TCOM", tags.songwriter);
     Replace(tag, "TALB", tags.album);
-    Replace(tag, "TDRC", tags.date);
+    // A date readers cannot parse is worse than none; a version 2.3 tag takes its TYER (and
+    // TDAT) from this one.
+    Replace(tag, "TDRC", Id3v2Timestamp(tags.date).value_or(""));
     Replace(tag, "TCON", tags.genre);
     if (track.number > 0)
         Replace(tag, "TRCK", std::to_string(track.number) + "/" + std::to_string(track.count));

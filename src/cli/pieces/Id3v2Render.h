@@ -21,7 +21,8 @@ struct TrackNumber {
 // source's tag (a picture, lyrics, anything else) with its content unchanged, and the title,
 // artist (TPE1), composer, album, date and genre the tags give replacing the source's; the
 // track frame "n/N" when a number is given. The source's length (TLEN), seek tables (MLLT,
-// ASPI) and SEEK frame are left out: they describe the whole source, not a piece. sourceTag is the
+// ASPI), SEEK frame and the track's loudness (TXXX REPLAYGAIN_TRACK_*, RVA2 but the album's,
+// RVAD) are left out: they describe the whole source, not a piece. sourceTag is the
 // source's ID3v2 tag as it stands at the start of its file, or empty. Nothing is written anywhere.
 std::vector<std::uint8_t> RenderId3v2(std::span<const std::uint8_t> sourceTag,
                                       const PieceTags& tags, TrackNumber track,

@@ -20,10 +20,12 @@ struct PauseCutChoice {
     std::int64_t minPieceSamples = 0;
 };
 
-// The places, in order, where the range from start to end is cut at its pauses. Longer pauses
-// win: a pause is cut only when fewer places than pieces - 1 are chosen and no piece would be
-// shorter than minPieceSamples. A pause that touches either end of the range is never cut, as
-// that would make a piece of nothing but silence.
+// The places, in order, where the range from start to end is cut at its pauses: every pause
+// when neither a count nor a minimum length is given. Otherwise as many cuts as the count asks
+// and minPieceSamples allows (the most that fit when no count is given), at the pauses that
+// make the pieces closest to equal length: a book's ten pieces come out near a tenth each, not
+// cut at its ten longest pauses wherever they lie. A pause that touches either end of the
+// range is never cut, as that would make a piece of nothing but silence.
 std::vector<std::int64_t> ChoosePauseCuts(const std::vector<Pause>& pauses, std::int64_t start,
                                           std::int64_t end, const PauseCutChoice& choice);
 

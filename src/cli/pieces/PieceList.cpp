@@ -1,6 +1,7 @@
 #include "cli/pieces/PieceList.h"
 
 #include "base/IntegerText.h"
+#include "cli/common/SplitOptions.h"
 #include "cli/common/TimeArg.h"
 #include "cli/common/UsageError.h"
 
@@ -62,26 +63,27 @@ std::vector<Piece> PiecesAt(std::string_view times, AudioLength audio) {
     std::vector<CutPoint> boundaries;
     std::int64_t previousSample = 0;
     std::string_view previousText;
-    for (;;) {
-        const std::size_t comma = times.find(',');
-        const std::string_view text = times.substr(0, comma);
-        const std::int64_t ms = ParseTimeArg(text);
-        const CutPoint point{ms, false};
-        const std::int64_t sample = SampleAt(ms, audio);
-        if (ms < 0 || sample <= previousSample)
-            throw UsageError("split time " + Quoted(text) +
-                             (previousText.empty()
-                                  ? std::string(" is not after the start")
-                                  : " is not after the one before it, " + Quoted(previousText)));
-        if (sample >= audio.samples)
-            throw UsageError("split time " + Quoted(text) +
-                             " is not before the end of the audio (" + LengthText(audio) + ")");
-        boundaries.push_back(point);
-        previousSample = sample;
-        previousText = text;
-        if (comma == std::string_view::npos)
-            break;
-        times.remove_prefix(comma + 1);
+    for (const SplitTime& time : SplitTimes(times)) {
+        const std::string_view text = time.text;
+        try {
+            const std::int64_t ms = ParseTimeArg(text);
+            const std::int64_t sample = SampleAt(ms, audio);
+            if (ms < 0 || sample <= previousSample)
+                throw UsageError("split time " + Quoted(text) +
+                                 (previousText.empty() ? std::string(" is not after the start")
+                                                       : " is not after the one before it, " +
+                                                             Quoted(previousText)));
+            if (sample >= audio.samples)
+                throw UsageError("split time " + Quoted(text) +
+                                 " is not before the end of the audio (" + LengthText(audio) + ")");
+            boundaries.push_back({ms, false});
+            previousSample = sample;
+            previousText = text;
+        } catch (const UsageError& error) {
+            if (time.where.empty())
+                throw;
+            throw UsageError(time.where + ": " + error.what());
+        }
     }
     return Between(boundaries);
 }
@@ -117,7 +119,7 @@ std::vector<Piece> PiecesInParts(std::string_view count, AudioLength audio) {
 std::vector<Piece> PiecesOfCue(const CueSheet& sheet, AudioLength audio, PregapGoes pregap) {
     RequireAudio(audio);
     if (sheet.tracks.empty())
-        throw CueSheetError(0, "it holds no TRACK");
+        throw CueSheetError(sheet.name, 0, "it holds no TRACK");
     std::vector<CutPoint> boundaries;
     std::int64_t previousSample = 0;
     for (std::size_t i = 0; i < sheet.tracks.size(); ++i) {
@@ -129,12 +131,13 @@ std::vector<Piece> PiecesOfCue(const CueSheet& sheet, AudioLength audio, PregapG
         const std::string which =
             "track " + std::to_string(track.number) + " starts at " + CueTimeText(frames);
         if (sample >= audio.samples)
-            throw CueSheetError(track.line, which + ", not before the end of the audio (" +
-                                                LengthText(audio) + ")");
+            throw CueSheetError(sheet.name, track.line,
+                                which + ", not before the end of the audio (" + LengthText(audio) +
+                                    ")");
         if (i > 0 && sample <= previousSample)
-            throw CueSheetError(track.line, which + ", not after track " +
-                                                std::to_string(sheet.tracks[i - 1].number) +
-                                                " starts");
+            throw CueSheetError(sheet.name, track.line,
+                                which + ", not after track " +
+                                    std::to_string(sheet.tracks[i - 1].number) + " starts");
         if (i > 0)
             boundaries.push_back({sample, true});
         previousSample = sample;
@@ -151,6 +154,7 @@ std::vector<Piece> PiecesOfCue(const CueSheet& sheet, AudioLength audio, PregapG
                           sheet.disc.title,
                           either(track.date, sheet.disc.date),
                           either(track.genre, sheet.disc.genre)};
+        pieces[i].track = sheet.tracks[i].number;
     }
     return pieces;
 }

@@ -26,6 +26,7 @@ struct Piece {
     CutPoint start;
     std::optional<CutPoint> end; // none: to the end of the audio
     PieceTags tags;
+    int track = 0; // the cue sheet's number for it; 0 when it has none
 };
 
 // The audio to split, on its gapless timeline.
@@ -41,8 +42,10 @@ enum class PregapGoes { ToTrackBefore, ToOwnTrack };
 // Each function throws UsageError naming the bad time or count, before anything is written:
 // a time out of order or past the end, or a piece that would hold no sample.
 
-// "--split-at T1,T2,...": each time, in the forms ParseTimeArg reads, a boundary between pieces.
+// "--split-at T1,T2,..." or "--split-at @FILE": each time, in the forms ParseTimeArg reads, a
+// boundary between pieces. A refusal of a time from a file names the file and line.
 std::vector<Piece> PiecesAt(std::string_view times, AudioLength audio);
+
 // "--split-every T": pieces of length T, the last one holding the rest.
 std::vector<Piece> PiecesEvery(std::string_view length, AudioLength audio);
 // "--split-parts N": N pieces whose lengths differ by one sample at most.

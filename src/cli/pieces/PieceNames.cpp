@@ -1,12 +1,16 @@
 #include "cli/pieces/PieceNames.h"
 
 #include "base/AsciiText.h"
+#include "base/FileFailure.h"
 #include "cli/common/UsageError.h"
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <map>
+#include <set>
 
 namespace snipora {
 namespace {
@@ -15,12 +19,56 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-std::string SafeInName(std::string text) {
+// What a field brings into a name: no folder of its own, and for safe names nothing some
+// common file system refuses.
+std::string FieldText(std::string text, bool safeNames) {
     for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
         if (c == '/' || c == '\0')
+            c = '_';
+        else if (safeNames && (std::string_view(":?*\"<>|\\").find(c) != std::string_view::npos ||
+                               byte < 0x20 || byte == 0x7F))
             c = '_';
     }
     return text;
+}
+
+// The template's own text is the user's: folders stay, but safe names may not hold the rest.
+std::string LiteralText(std::string text, bool safeNames) {
+    for (char& c : text)
+        if (c != '/')
+            c = FieldText(std::string(1, c), safeNames)[0];
+    return text;
+}
+
+// A part of a path: a folder of nothing is left out, and one of dots alone (".", "..") would
+// lead out of where it lies.
+std::string PathOf(std::string_view filled) {
+    std::string path;
+    while (!filled.empty()) {
+        const std::size_t slash = filled.find('/');
+        std::string part(filled.substr(0, slash));
+        filled.remove_prefix(slash == std::string_view::npos ? filled.size() : slash + 1);
+        if (part.empty())
+            continue;
+        if (part.find_first_not_of('.') == std::string::npos)
+            part.assign(part.size(), '_');
+        path += (path.empty() ? "" : "/") + part;
+    }
+    return path;
+}
+
+std::string TimeInName(std::int64_t sample, std::int32_t rate) {
+    const std::int64_t ms = rate > 0 ? sample * 1000 / rate : 0;
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld-%02lld-%02lld.%03lld",
+                  static_cast<long long>(ms / 3600000), static_cast<long long>(ms / 60000 % 60),
+                  static_cast<long long>(ms / 1000 % 60), static_cast<long long>(ms % 1000));
+    return text;
+}
+
+bool EndsInMp3(std::string_view text) {
+    return text.size() >= 4 && EqualIgnoringAsciiCase(text.substr(text.size() - 4), ".mp3");
 }
 
 std::string Padded(std::size_t number, std::size_t count) {
@@ -58,13 +106,28 @@ NameInFolder NameInFolderOf(const std::string& path) {
 
 } // namespace
 
-NameTemplate::NameTemplate(std::string_view text) {
-    static const std::map<std::string, Field, std::less<>> fields{{"n", Field::Number},
-                                                                  {"title", Field::Title},
-                                                                  {"performer", Field::Performer},
-                                                                  {"album", Field::Album},
-                                                                  {"stem", Field::Stem}};
+NameTemplate::NameTemplate(std::string_view text, bool safeNames) : safeNames(safeNames) {
+    static const std::map<std::string, Field, std::less<>> fields{
+        {"n", Field::Number},    {"track", Field::Track},
+        {"title", Field::Title}, {"performer", Field::Performer},
+        {"album", Field::Album}, {"date", Field::Date},
+        {"stem", Field::Stem},   {"start", Field::Start},
+        {"end", Field::End}};
     const std::string_view whole = text;
+    if (text.starts_with('/'))
+        throw UsageError("name template " + Quoted(whole) +
+                         " starts with '/': its folders lie inside --out-dir");
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        if (part == "." || part == "..")
+            throw UsageError("name template " + Quoted(whole) + " has a folder " + Quoted(part) +
+                             ": its folders lie inside --out-dir");
+        rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+    }
+    endsInMp3 = EndsInMp3(text);
+    if (endsInMp3)
+        text.remove_suffix(4);
     while (!text.empty()) {
         const std::size_t open = text.find('{');
         if (open != 0) {
@@ -79,46 +142,62 @@ NameTemplate::NameTemplate(std::string_view text) {
         const auto found = fields.find(key);
         if (found == fields.end())
             throw UsageError("unknown field {" + std::string(key) + "} in name template " +
-                             Quoted(whole) + " (known: {n} {title} {performer} {album} {stem})");
+                             Quoted(whole) +
+                             " (known: {n} {track} {title} {performer} {album} {date} {stem} "
+                             "{start} {end})");
         parts.push_back({found->second, {}});
         text.remove_prefix(close + 1);
     }
 }
 
-NameTemplate NameTemplate::Default(const std::vector<Piece>& pieces) {
+NameTemplate NameTemplate::Default(const std::vector<Piece>& pieces, bool safeNames) {
     for (const Piece& piece : pieces) {
         if (piece.tags.title.empty())
-            return NameTemplate("{stem} {n}");
+            return NameTemplate("{stem} {n}", safeNames);
     }
-    return NameTemplate("{n} - {title}");
+    return NameTemplate("{n} - {title}", safeNames);
 }
 
-std::string NameTemplate::Fill(std::size_t number, std::size_t count, const PieceTags& tags,
-                               std::string_view stem) const {
+std::string NameTemplate::Fill(std::size_t number, std::size_t count, const Piece& piece,
+                               std::string_view stem, AudioLength audio) const {
+    const PieceTags& tags = piece.tags;
     std::string name;
     for (const Part& part : parts) {
         switch (part.field) {
         case Field::Text:
-            name += part.text;
-            break;
+            name += LiteralText(part.text, safeNames);
+            continue;
         case Field::Number:
             name += Padded(number, count);
-            break;
+            continue;
+        case Field::Track:
+            name += Padded(piece.track > 0 ? static_cast<std::size_t>(piece.track) : number, 10);
+            continue;
+        case Field::Start:
+            name += TimeInName(piece.start.ToSample(audio.rate), audio.rate);
+            continue;
+        case Field::End:
+            name +=
+                TimeInName(piece.end ? piece.end->ToSample(audio.rate) : audio.samples, audio.rate);
+            continue;
         case Field::Title:
-            name += tags.title;
-            break;
+            name += FieldText(tags.title, safeNames);
+            continue;
         case Field::Performer:
-            name += tags.performer;
-            break;
+            name += FieldText(tags.performer, safeNames);
+            continue;
         case Field::Album:
-            name += tags.album;
-            break;
+            name += FieldText(tags.album, safeNames);
+            continue;
+        case Field::Date:
+            name += FieldText(tags.date, safeNames);
+            continue;
         case Field::Stem:
-            name += stem;
-            break;
+            name += FieldText(std::string(stem), safeNames);
+            continue;
         }
     }
-    return SafeInName(std::move(name)) + ".mp3";
+    return PathOf(name) + ".mp3";
 }
 
 std::string InputStem(std::string_view inputPath) {
@@ -132,7 +211,8 @@ std::string InputStem(std::string_view inputPath) {
 
 std::vector<std::string> PiecePaths(const NameTemplate& name, const std::vector<Piece>& pieces,
                                     const std::string& inputPath, const std::string& outDir,
-                                    bool replaceExisting) {
+                                    TakenNames takenNames, AudioLength audio,
+                                    std::vector<bool>* marked) {
     const std::string folder =
         outDir.empty() ? FolderOf(inputPath) : (outDir.ends_with('/') ? outDir : outDir + "/");
     const std::string stem = InputStem(inputPath);
@@ -141,12 +221,18 @@ std::vector<std::string> PiecePaths(const NameTemplate& name, const std::vector<
     std::map<std::string, std::size_t> taken;
     std::map<std::pair<dev_t, ino_t>, std::size_t> files;
     std::vector<std::string> paths;
+    if (marked != nullptr)
+        marked->assign(pieces.size(), false);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const std::string fileName = name.Fill(i + 1, pieces.size(), pieces[i].tags, stem);
+        const std::string fileName = name.Fill(i + 1, pieces.size(), pieces[i], stem, audio);
         const std::string piece = "piece " + std::to_string(i + 1);
-        if (fileName.size() > NAME_MAX)
-            throw UsageError("the name of " + piece + " is longer than " +
-                             std::to_string(NAME_MAX) + " bytes: " + Quoted(fileName));
+        for (std::string_view part = fileName; !part.empty();) {
+            const std::size_t slash = part.find('/');
+            if (part.substr(0, slash).size() > NAME_MAX)
+                throw UsageError("the name of " + piece + " is longer than " +
+                                 std::to_string(NAME_MAX) + " bytes: " + Quoted(fileName));
+            part.remove_prefix(slash == std::string_view::npos ? part.size() : slash + 1);
+        }
         const auto [earlier, isNew] = taken.emplace(fileName, i + 1);
         if (!isNew)
             throw UsageError(piece + " and piece " + std::to_string(earlier->second) +
@@ -159,9 +245,11 @@ std::vector<std::string> PiecePaths(const NameTemplate& name, const std::vector<
             const bool resolves = ::stat(path.c_str(), &target) == 0;
             if (resolves && inputKnown && SameFile(target, input))
                 throw UsageError(piece + " would replace the input " + Quoted(path));
-            if (!replaceExisting)
+            if (takenNames == TakenNames::Refuse)
                 throw UsageError(Quoted(path) + " already exists (" + piece +
                                  "); --replace replaces it");
+            if (marked != nullptr)
+                (*marked)[i] = true;
             // Two names linked to one file: the second piece would overwrite the first.
             if (resolves) {
                 const auto [other, fresh] =
@@ -174,6 +262,29 @@ std::vector<std::string> PiecePaths(const NameTemplate& name, const std::vector<
         paths.push_back(path);
     }
     return paths;
+}
+
+void MakeFoldersFor(const std::vector<std::string>& paths) {
+    std::set<std::string> made;
+    for (const std::string& path : paths) {
+        const std::string folder = FolderOf(path);
+        if (folder.empty() || made.contains(folder))
+            continue;
+        // Each folder from the top down, so parents come first; one that exists is fine.
+        for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+             slash = folder.find('/', slash + 1)) {
+            const std::string part = folder.substr(0, slash);
+            if (made.contains(part))
+                continue;
+            if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+                throw WriteError(errno, part);
+            struct stat info {};
+            if (::stat(part.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+                throw WriteError(ENOTDIR, part);
+            made.insert(part);
+        }
+        made.insert(folder);
+    }
 }
 
 void RefuseNamesSharedByInputs(const std::vector<std::string>& inputs,

@@ -24,7 +24,7 @@ public:
 struct PauseSplit {
     SilenceOptions silence;
     double position = 0.5;              // where each pause is cut: 0 its start, 1 its end
-    std::optional<std::int64_t> pieces; // the count wanted, the longest pauses first; none: all
+    std::optional<std::int64_t> pieces; // the count wanted, as equal as the pauses allow; none: all
     CutPoint minPieceLength;            // no piece is cut shorter
     bool trimSilence = false;           // drop the pauses a piece begins or ends in
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -35,21 +36,35 @@ void WriteAll(int fd, const std::string& text) {
 } // namespace
 
 std::string ProgressText(const ProgressFigures& f) {
+    const std::int64_t done = std::clamp<std::int64_t>(f.bytesDone, 0, f.bytes);
     char text[96];
-    std::snprintf(text, sizeof text, "%zu/%zu pieces, %.1f of %.1f MB", f.piecesDone, f.pieces,
-                  static_cast<double>(f.bytesDone) / 1e6, static_cast<double>(f.bytes) / 1e6);
-    std::string line = text;
-    if (f.bytesDone > 0 && f.secondsSoFar >= 0.1 && f.bytesDone <= f.bytes)
+    if (f.pieces > 0)
+        std::snprintf(text, sizeof text, "%zu/%zu pieces, ", std::min(f.piecesDone, f.pieces),
+                      f.pieces);
+    else
+        std::snprintf(text, sizeof text, "pauses, ");
+    std::string line = (f.input.empty() ? "" : f.input + ": ") + text;
+    std::snprintf(text, sizeof text, "%.1f of %.1f MB", static_cast<double>(done) / 1e6,
+                  static_cast<double>(f.bytes) / 1e6);
+    line += text;
+    if (done > 0 && f.secondsSoFar >= 0.1)
         line += ", " +
-                Clock(f.secondsSoFar * static_cast<double>(f.bytes - f.bytesDone) /
-                      static_cast<double>(f.bytesDone)) +
+                Clock(f.secondsSoFar * static_cast<double>(f.bytes - done) /
+                      static_cast<double>(done)) +
                 " left";
     return line;
 }
 
-ProgressLine::ProgressLine(int fd, std::size_t pieces, std::int64_t bytes)
+std::string ProgressLabel(const std::string& input, std::size_t number, std::size_t count) {
+    const std::size_t slash = input.rfind('/');
+    const std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
+    return count > 1 ? std::to_string(number) + "/" + std::to_string(count) + " " + name : name;
+}
+
+ProgressLine::ProgressLine(int fd, std::string input, std::size_t pieces, std::int64_t bytes)
     : fd(fd), terminal(::isatty(fd) == 1), start(std::chrono::steady_clock::now()),
       lastShown(start) {
+    figures.input = std::move(input);
     figures.pieces = pieces;
     figures.bytes = bytes;
 }
@@ -63,8 +78,8 @@ void ProgressLine::Update(std::size_t piecesDone, std::int64_t bytesDone) {
     if (!terminal)
         return;
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastShown < std::chrono::milliseconds(100) && piecesDone < figures.pieces &&
-        shownWidth > 0)
+    const bool last = figures.pieces > 0 && piecesDone >= figures.pieces;
+    if (now - lastShown < std::chrono::milliseconds(100) && !last && shownWidth > 0)
         return;
     lastShown = now;
     figures.piecesDone = piecesDone;

@@ -3,13 +3,16 @@
 #include "cli/common/ExitStatus.h"
 #include "cli/common/Failure.h"
 #include "cli/common/JsonString.h"
+#include "cli/pieces/ProgressLine.h"
 #include "decode/SilenceFinder.h"
 #include "engine/TimeText.h"
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <system_error>
+#include <unistd.h>
 
 namespace snipora {
 
@@ -76,7 +79,15 @@ std::string SilencesToJson(const SilenceQuery& query, const SilenceScan& scan) {
 
 int ReportSilences(const SilenceQuery& query, std::ostream& out, std::ostream& err) {
     try {
-        const SilenceScan scan = FindSilences(query.input, query.start, query.end, query.options);
+        SilenceOptions options = query.options;
+        std::optional<ProgressLine> progress;
+        options.progress = [&](std::int64_t done, std::int64_t total) {
+            if (!progress)
+                progress.emplace(STDERR_FILENO, ProgressLabel(query.input, 1, 1), 0, total);
+            progress->Update(0, done);
+        };
+        SilenceScan scan = FindSilences(query.input, query.start, query.end, options);
+        progress.reset();
         if (scan.pauses.empty()) {
             ReportFailure(err, query.input, "no pause " + PauseCriteria(query.options));
             return ExitNothingToDo;

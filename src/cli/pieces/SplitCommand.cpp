@@ -1,6 +1,7 @@
 #include "cli/pieces/SplitCommand.h"
 
 #include "base/ReplacementSet.h"
+#include "cli/common/ClipTag.h"
 #include "cli/common/ExitStatus.h"
 #include "cli/common/Failure.h"
 #include "cli/common/LeadingId3v2.h"
@@ -13,12 +14,15 @@
 #include "cli/pieces/PiecesAtPauses.h"
 #include "cli/pieces/ProgressLine.h"
 #include "decode/SilenceFinder.h"
+#include "engine/AverageBitrate.h"
 #include "engine/ClipStream.h"
 #include "engine/Id3v1Tag.h"
 #include "engine/PiecePlans.h"
-#include "engine/TimeText.h"
+#include "engine/StreamLayout.h"
+#include "engine/XingFrame.h"
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -33,43 +37,32 @@ using Kind = FileFailure::Kind;
 // Everything one input's pieces need, settled before anything is written.
 struct InputSplit {
     std::string input;
+    std::string label;                  // on the progress line
     std::unique_ptr<SourceFile> source; // open only while it is read
     bool prepared = false;
     struct stat opened {}; // the file as it was when its pieces were chosen
     AudioLength audio;
     std::vector<Piece> pieces;
     std::vector<std::string> paths;
+    std::vector<bool> taken; // for a dry run: the names that exist already
+    bool variableBitrate = false;
     std::vector<SnappedBoundary> snapped; // --snap: every boundary before and after
-    std::int32_t snappedRate = 0;
 };
 
-// The sheet an input is split by; its faults are said of the sheet, with the line.
+// The sheet an input is split by. Its faults, and what it says that the pieces cannot take,
+// are said of the sheet, with the line.
 CueSheet SheetFor(const SplitOptions& options, const std::string& input) {
     const std::string path = options.Cue ? *options.Cue : CueBeside(input);
     if (path.empty())
         throw UsageError(input, "no cue sheet beside it (STEM.cue or INPUT.cue)");
-    CueSheet sheet;
-    try {
-        sheet = ReadCueSheetFile(path, options.CodePage);
-    } catch (const CueSheetError& error) {
-        throw UsageError(path, error.what());
-    }
+    CueSheet sheet = ReadCueSheetFile(path, options.CodePage);
     if (!options.CueAnyFile && !CueNamesFile(sheet, input))
-        throw UsageError(path, "its FILE line names \"" + sheet.fileName + "\", not " + input +
-                                   " (--cue-any-file uses it all the same)");
+        throw CueSheetError(path, sheet.fileLine,
+                            "FILE names \"" + sheet.fileName + "\", not " + input +
+                                " (--cue-any-file uses the sheet all the same)");
+    for (const std::string& note : sheet.notes)
+        ReportFailure(std::cerr, path, note);
     return sheet;
-}
-
-std::vector<Piece> PiecesOfCueFor(const SplitOptions& options, const std::string& input,
-                                  AudioLength audio) {
-    const CueSheet sheet = SheetFor(options, input);
-    try {
-        return PiecesOfCue(sheet, audio,
-                           options.PregapOwnTrack ? PregapGoes::ToOwnTrack
-                                                  : PregapGoes::ToTrackBefore);
-    } catch (const CueSheetError& error) {
-        throw UsageError(options.Cue ? *options.Cue : CueBeside(input), error.what());
-    }
 }
 
 // One function per way of choosing pieces.
@@ -89,7 +82,8 @@ std::vector<Piece> ChooseListedPieces(const SplitOptions& options, const std::st
     }
     if (options.Parts)
         return PiecesInParts(*options.Parts, audio);
-    return PiecesOfCueFor(options, input, audio);
+    return PiecesOfCue(SheetFor(options, input), audio,
+                       options.PregapOwnTrack ? PregapGoes::ToOwnTrack : PregapGoes::ToTrackBefore);
 }
 
 PauseSplit PauseSplitOf(const SplitOptions& options, const SilenceOptions& silence) {
@@ -112,6 +106,14 @@ void ChoosePieces(const CommandLine& line, InputSplit& split) {
         silence.thresholdDb = *line.ThresholdDb;
     if (line.MinSilenceMs)
         silence.minMs = *line.MinSilenceMs;
+    // Only a search of pauses reads the file here, and it reads it whole.
+    std::optional<ProgressLine> progress;
+    if (options.AtPauses || options.SnapMs) {
+        progress.emplace(STDERR_FILENO, split.label, 0, split.source->Size());
+        silence.progress = [&progress](std::int64_t done, std::int64_t) {
+            progress->Update(0, done);
+        };
+    }
     if (options.AtPauses) {
         split.pieces =
             PiecesAtPauses(split.input, CutPoint{}, std::nullopt, PauseSplitOf(options, silence));
@@ -124,22 +126,7 @@ void ChoosePieces(const CommandLine& line, InputSplit& split) {
                        options.PausePosition.value_or(PauseSplit{}.position));
         split.pieces = std::move(snapped.pieces);
         split.snapped = std::move(snapped.boundaries);
-        split.snappedRate = snapped.sampleRate;
     }
-}
-
-// What --snap did, for --dry-run: every boundary before and after.
-std::string SnappedText(const InputSplit& split) {
-    std::string text;
-    for (const SnappedBoundary& boundary : split.snapped) {
-        const auto ms = [&](std::int64_t sample) {
-            return MsToTimeText(sample * 1000 / std::max(split.snappedRate, 1));
-        };
-        text += "boundary before piece " + std::to_string(boundary.piece + 1) + ": " +
-                ms(boundary.from) + (boundary.Moved() ? " -> " + ms(boundary.to) : " (no pause)") +
-                "\n";
-    }
-    return text;
 }
 
 // Tag texts given on the command line fill what the pieces' own do not say.
@@ -182,8 +169,18 @@ Stretches StretchesOf(const std::vector<Piece>& pieces, AudioLength audio) {
     return stretches;
 }
 
-ClipMode ModeOf(const CommandLine& line) {
-    return line.Exact ? ClipMode::Exact : line.Xing ? ClipMode::InfoFrame : ClipMode::Frames;
+// Pieces of whole frames of a VBR source get an information frame, as the window's clips do:
+// without one, players reckon a piece's length from its first frame's bitrate.
+ClipMode ModeOf(const CommandLine& line, const InputSplit& split) {
+    return line.Exact                           ? ClipMode::Exact
+           : line.Xing || split.variableBitrate ? ClipMode::InfoFrame
+                                                : ClipMode::Frames;
+}
+
+bool HasVariableBitrate(SourceFile& source) {
+    const StreamStart start = FindFirstFrame(source);
+    return VariableBitrateAverage(source, start.FirstFrame(),
+                                  AudioEnd(source.Size(), FindTrailingTags(source))) > 0;
 }
 
 // Raises UsageError for what the user can mend; returns the exit status (reported) for an
@@ -200,6 +197,8 @@ int Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
         return ExitNothingToDo;
     }
     split.audio = {length.samples, length.rate};
+    split.variableBitrate =
+        !line.Exact && !line.Xing && !line.FramesOnly && HasVariableBitrate(*split.source);
     try {
         ChoosePieces(line, split);
     } catch (const UsageError& error) {
@@ -214,10 +213,14 @@ int Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
     }
     for (Piece& piece : split.pieces)
         FillFromOptions(line.Tag, piece.tags);
-    const NameTemplate name =
-        line.Split.Name ? NameTemplate(*line.Split.Name) : NameTemplate::Default(split.pieces);
-    split.paths =
-        PiecePaths(name, split.pieces, split.input, line.Split.OutDir, line.Split.Replace);
+    const NameTemplate name = line.Split.Name
+                                  ? NameTemplate(*line.Split.Name, line.Split.SafeNames)
+                                  : NameTemplate::Default(split.pieces, line.Split.SafeNames);
+    const TakenNames taken = line.Split.Replace  ? TakenNames::Replace
+                             : line.Split.DryRun ? TakenNames::Mark
+                                                 : TakenNames::Refuse;
+    split.paths = PiecePaths(name, split.pieces, split.input, line.Split.OutDir, taken, split.audio,
+                             &split.taken);
     // A batch may hold more inputs than a process may have files open: each is opened again
     // when its pieces are written.
     ::fstat(split.source->Descriptor(), &split.opened);
@@ -246,6 +249,44 @@ int OpenAgain(InputSplit& split, std::ostream& err) {
     return ExitOk;
 }
 
+// "pieces 2, 5 and 7"
+std::string PieceNumbers(const std::vector<std::size_t>& numbers) {
+    std::string text = numbers.size() == 1 ? "piece " : "pieces ";
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        text += (i == 0                    ? ""
+                 : i + 1 == numbers.size() ? " and "
+                                           : ", ") +
+                std::to_string(numbers[i]);
+    return text;
+}
+
+// What a single clip's summary says of its decoding, said of the pieces it concerns.
+std::string PieceNotes(const std::vector<ClipPlan>& plans, const std::vector<bool>& isPiece) {
+    std::vector<std::size_t> rounded;
+    std::string leadIns;
+    std::size_t number = 0;
+    for (std::size_t i = 0; i < plans.size() && i < isPiece.size(); ++i) {
+        if (!isPiece[i])
+            continue;
+        ++number;
+        if (!plans[i].inStep)
+            rounded.push_back(number);
+        if (plans[i].ffmpegLeadIn > 0)
+            leadIns += std::string(leadIns.empty() ? "" : ", ") +
+                       std::to_string(plans[i].ffmpegLeadIn) + " before piece " +
+                       std::to_string(number);
+    }
+    std::string notes;
+    if (!rounded.empty())
+        notes += " (libmpg123 may round a few samples of " + PieceNumbers(rounded) +
+                 " one step differently)";
+    if (!leadIns.empty())
+        notes += "; ffmpeg 5.1 plays samples before pieces that lie inside one frame after their "
+                 "first: " +
+                 leadIns;
+    return notes;
+}
+
 // A piece that could not be begun; the reason is kept by the pieces' files.
 struct PieceNotBegun {};
 
@@ -258,7 +299,8 @@ public:
           own(line.Split.NoTags ? std::vector<std::uint8_t>{} : ReadLeadingId3v2(split.input)),
           set(line.Split.Replace ? ReplacementSet::Taken::Replaced
                                  : ReplacementSet::Taken::Refused),
-          progress(std::in_place, STDERR_FILENO, split.paths.size(), split.source->Size()) {
+          progress(std::in_place, STDERR_FILENO, split.label, split.paths.size(),
+                   split.source->Size()) {
         std::size_t piece = 0;
         for (const bool stretchIsPiece : isPiece)
             pieceOf.push_back(stretchIsPiece ? std::optional(piece++) : std::nullopt);
@@ -343,9 +385,11 @@ int Write(const CommandLine& line, const InputSplit& split, std::ostream& out, s
     const Stretches stretches = StretchesOf(split.pieces, split.audio);
     PieceFiles files(line, split, stretches.isPiece);
     bool refused = false;
+    std::vector<ClipPlan> plans;
     try {
-        const std::vector<ClipPlan> plans = PlanPieces(*split.source, stretches.boundaries,
-                                                       split.audio.samples, ModeOf(line), &files);
+        MakeFoldersFor(split.paths);
+        plans = PlanPieces(*split.source, stretches.boundaries, split.audio.samples,
+                           ModeOf(line, split), &files);
         for (std::size_t i = 0; i < plans.size() && !files.Failure(); ++i) {
             if (!stretches.isPiece[i] || !plans[i].refused)
                 continue;
@@ -379,8 +423,47 @@ int Write(const CommandLine& line, const InputSplit& split, std::ostream& out, s
         << " bytes of audio";
     if (!split.paths.empty())
         out << ", " << split.paths.front() << " to " << split.paths.back();
-    out << "\n";
+    out << PieceNotes(plans, stretches.isPiece) << "\n";
     return ExitOk;
+}
+
+// The samples each piece's whole frames hold: a frame goes to the piece its first sample lies
+// in, on the gapless timeline.
+std::vector<std::optional<ListedSpan>> FrameSpans(const std::vector<ClipPlan>& plans,
+                                                  const std::vector<bool>& isPiece,
+                                                  AudioLength audio) {
+    std::vector<std::optional<ListedSpan>> spans;
+    const GaplessInfo& gap = plans.front().source;
+    const std::int64_t offset = gap.DeclaresGap() ? gap.Delay() + DecoderDelay : 0;
+    std::int64_t frames = 0;
+    for (std::size_t i = 0; i < plans.size() && i < isPiece.size(); ++i) {
+        const std::int64_t perFrame = plans[i].samplesPerFrame;
+        const std::int64_t start =
+            std::clamp(frames * perFrame - offset, std::int64_t{0}, audio.samples);
+        frames += plans[i].copiedFrames;
+        const std::int64_t end =
+            std::clamp(frames * perFrame - offset, std::int64_t{0}, audio.samples);
+        if (isPiece[i])
+            spans.push_back(plans[i].refused ? std::nullopt
+                                             : std::optional<ListedSpan>({start, end}));
+    }
+    return spans;
+}
+
+// The pieces as the real run would plan them, without writing them.
+ListedSplit Listed(const CommandLine& line, const InputSplit& split) {
+    ListedSplit listed{split.input, split.audio, split.pieces, split.paths,
+                       split.taken, {},          {},           split.snapped};
+    const Stretches stretches = StretchesOf(split.pieces, split.audio);
+    const ClipMode mode = ModeOf(line, split);
+    const std::vector<ClipPlan> plans =
+        PlanPieces(*split.source, stretches.boundaries, split.audio.samples, mode);
+    for (std::size_t i = 0; i < plans.size() && i < stretches.isPiece.size(); ++i)
+        if (stretches.isPiece[i])
+            listed.noWholeFrame.push_back(plans[i].refused.kind == Kind::RangeRefused);
+    if (mode != ClipMode::Exact && !plans.empty())
+        listed.frames = FrameSpans(plans, stretches.isPiece, split.audio);
+    return listed;
 }
 
 } // namespace
@@ -388,10 +471,14 @@ int Write(const CommandLine& line, const InputSplit& split, std::ostream& out, s
 int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
     std::vector<InputSplit> splits(line.Inputs.size());
     int status = ExitOk;
+    if (line.Tag.Wanted() && !line.Split.DryRun)
+        for (const std::string& loss : Id3v1Losses(line.Tag))
+            err << "snipora-cut: " << loss << "\n";
     std::vector<std::string> ready;
     std::vector<std::vector<std::string>> readyPaths;
     for (std::size_t i = 0; i < splits.size(); ++i) {
         splits[i].input = line.Inputs[i];
+        splits[i].label = ProgressLabel(line.Inputs[i], i + 1, splits.size());
         if (const int prepared = Prepare(line, splits[i], err); prepared != ExitOk) {
             status = std::max(status, prepared);
             splits[i].source.reset();
@@ -401,17 +488,19 @@ int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
         readyPaths.push_back(splits[i].paths);
     }
     RefuseNamesSharedByInputs(ready, readyPaths);
+    std::vector<ListedSplit> listed;
     for (InputSplit& split : splits) {
         if (!split.prepared)
             continue;
-        if (line.Split.DryRun) {
-            out << (line.Json ? PiecesToJson(split.pieces, split.paths, split.audio) + "\n"
-                              : SnappedText(split) +
-                                    PiecesToText(split.pieces, split.paths, split.audio));
-            continue;
-        }
         if (const int opened = OpenAgain(split, err); opened != ExitOk) {
             status = std::max(status, opened);
+            continue;
+        }
+        if (line.Split.DryRun) {
+            listed.push_back(Listed(line, split));
+            split.source.reset();
+            if (!line.Json)
+                out << (ready.size() > 1 ? split.input + ":\n" : "") + SplitToText(listed.back());
             continue;
         }
         const int written = Write(line, split, out, err);
@@ -419,6 +508,8 @@ int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
         if (written != ExitOk)
             status = written;
     }
+    if (line.Split.DryRun && line.Json)
+        out << SplitsToJson(listed);
     return status;
 }
 
