@@ -107,19 +107,22 @@ TEST_F(OutputSafety, TwoSpellingsOfOneFolderAreOneFolder) {
         {"through a link to the folder", "b/y.mp3"},
         {"as an absolute path", dir / "a/y.mp3"},
     };
-    for (const auto& spelling : spellings) {
-        for (const bool replace : {false, true}) {
-            SCOPED_TRACE(std::string(spelling.name) + (replace ? ", --replace" : ""));
-            std::string command =
-                "cd " + ShellQuoted(dir.Path()) + " && " +
-                ToolCommand(SNIPORA_CUT, {"--split-parts", "2", "--no-tags", "--name", "{n}",
-                                          "a/x.mp3", spelling.second});
-            if (replace)
-                command += " --replace";
-            const ToolOutcome run = RunShellCommand(dir, "sh -c " + ShellQuoted(command));
-            EXPECT_EQ(run.status, 2);
-            EXPECT_NE(run.err.find("would be written for both"), std::string::npos) << run.err;
-            EXPECT_EQ(Names(dir / "a"), (std::vector<std::string>{"x.mp3", "y.mp3"}));
+    // Pieces in the inputs' folder, or in a folder inside it that the run would make.
+    for (const std::string name : {"{n}", "made/{n}"}) {
+        for (const auto& spelling : spellings) {
+            for (const bool replace : {false, true}) {
+                SCOPED_TRACE(name + ", " + spelling.name + (replace ? ", --replace" : ""));
+                std::string command =
+                    "cd " + ShellQuoted(dir.Path()) + " && " +
+                    ToolCommand(SNIPORA_CUT, {"--split-parts", "2", "--no-tags", "--name", name,
+                                              "a/x.mp3", spelling.second});
+                if (replace)
+                    command += " --replace";
+                const ToolOutcome run = RunShellCommand(dir, "sh -c " + ShellQuoted(command));
+                EXPECT_EQ(run.status, 2);
+                EXPECT_NE(run.err.find("would be written for both"), std::string::npos) << run.err;
+                EXPECT_EQ(Names(dir / "a"), (std::vector<std::string>{"x.mp3", "y.mp3"}));
+            }
         }
     }
 }

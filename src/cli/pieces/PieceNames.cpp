@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -87,7 +88,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }
 
 // A name in its folder, the folder taken as a file: "a/x", "a/./x", "/abs/a/x" and a link to
-// the folder all give one key. A folder that is not there leaves only the spelling.
+// the folder all give one key. Folders the pieces will make are not there yet: the nearest one
+// that is stands for them, with the rest of the path.
 struct NameInFolder {
     dev_t device = 0;
     ino_t inode = 0;
@@ -96,12 +98,17 @@ struct NameInFolder {
 };
 
 NameInFolder NameInFolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0)
-        return {0, 0, path};
-    return {st.st_dev, st.st_ino, slash == std::string::npos ? path : path.substr(slash + 1)};
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::filesystem::path below = std::filesystem::path(path).filename();
+    for (;;) {
+        struct stat st {};
+        if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0)
+            return {st.st_dev, st.st_ino, below.lexically_normal().string()};
+        if (folder.empty() || folder == folder.parent_path())
+            return {0, 0, path};
+        below = folder.filename() / below;
+        folder = folder.parent_path();
+    }
 }
 
 } // namespace
