@@ -113,8 +113,9 @@ constexpr CommandSet Any = Commands({Help, Version, Cut, Info, Silences, Split})
 constexpr std::string_view General = "Any command";
 constexpr std::string_view Clip = "A single clip";
 constexpr std::string_view Tags =
-    "TAG OPTIONS (any of them gives a clip or piece an ID3v1 tag; texts are stored in the\n"
-    "system's ANSI code page and cut to the field widths without splitting a character)";
+    "TAG OPTIONS (any of them gives a clip or piece an ID3v1 tag, and a clip an ID3v2.4 tag\n"
+    "holding the texts as given; ID3v1 texts are stored in the system's ANSI code page and cut\n"
+    "to the field widths without splitting a character; what they lose is said on stderr)";
 constexpr std::string_view PauseSearch = "--silences, --split-silence and --snap";
 constexpr std::string_view Where = "WHERE a split cuts (exactly one)";
 constexpr std::string_view AtPauses = "With --split-silence";

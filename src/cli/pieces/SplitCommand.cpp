@@ -497,7 +497,13 @@ int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
             continue;
         }
         if (line.Split.DryRun) {
-            listed.push_back(Listed(line, split));
+            try {
+                listed.push_back(Listed(line, split));
+            } catch (const std::system_error& error) {
+                status = std::max(status, ReportInputFailure(err, split.input, error));
+                split.source.reset();
+                continue;
+            }
             split.source.reset();
             if (!line.Json)
                 out << (ready.size() > 1 ? split.input + ":\n" : "") + SplitToText(listed.back());
