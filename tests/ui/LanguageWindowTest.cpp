@@ -4,6 +4,7 @@
 #include "i18n/LanguageSetting.h"
 #include "i18n/SystemLanguage.h"
 #include "platform/ComponentLookup.h"
+#include "skin/SkinPictures.h"
 #include "support/FakeSinkPlayer.h"
 #include "support/Mp3Fixture.h"
 #include "support/RecordingDialogs.h"
@@ -380,6 +381,14 @@ private slots:
                          (section + "." + key).c_str());
             }
         }
+        // The big buttons' captions are painted into their faces, in the file's language.
+        const auto designed = snipora::Skin::OpenButtonFace(snipora::Skin::Face::Up,
+                                                            snipora::Skin::Captions::English);
+        const QString open = QString::fromStdString(snipora::AnsiCodePage::ToUtf8(
+            snipora::Profile::ReadString(file, "FrmVE3Zezeva", "BtnOpenMp3.Caption", "")));
+        QCOMPARE(form.BtnOpenMp3->text(), open);
+        QCOMPARE(form.BtnOpenMp3->FaceImage(TRzBmpButton::Face::Up) == designed,
+                 open == QStringLiteral("Open"));
         QCOMPARE(form.PM_Spanish->text(), QStringLiteral("Español"));
         QCOMPARE(form.PM_French->text(), QStringLiteral("Français"));
         QVERIFY(form.Ms_NotSaveName.endsWith(QLatin1String("\r\n")));
