@@ -88,7 +88,8 @@ PieceSetResult MakePieces(SourceFile& source, const StreamLayout& layout,
                           const PieceSetRequest& request) {
     if (!layout.IsMp3())
         return Refused({Kind::NotMp3}, request.source);
-    ReplacementSet set;
+    ReplacementSet set(request.replaceExisting ? ReplacementSet::Taken::Replaced
+                                               : ReplacementSet::Taken::Refused);
     try {
         return Write(source, layout, request, set);
     } catch (const CutRefused& refused) {

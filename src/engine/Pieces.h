@@ -24,6 +24,9 @@ struct PieceSetRequest {
     ClipMode mode = ClipMode::Frames;
     std::vector<std::optional<std::size_t>> pieceOf; // for each stretch: its piece, or none
     std::vector<std::string> paths;                  // for each piece
+    // Whether a piece replaces a file that holds its name; otherwise a name that another file
+    // takes while the pieces are written fails the set.
+    bool replaceExisting = false;
     // The leading tag of piece i, asked for when the piece is written, so that a large one
     // (pictures) is held for one piece at a time.
     std::function<std::vector<std::uint8_t>(std::size_t piece)> leadingTag;

@@ -60,6 +60,7 @@ TEST(ReadOnce, AnalysisAndSplitReadTheFileOnce) {
         request.audioSamples = length.samples;
         request.pieceOf = {0, 1, 2};
         request.paths = {dir / "1.mp3", dir / "2.mp3", dir / "3.mp3"};
+        request.replaceExisting = true; // the pieces of the pass before
         const snipora::PieceSetResult pieces = MakePieces(source, layout, request);
         ASSERT_TRUE(pieces) << pieces.reason;
         EXPECT_LE(source.BytesRead() - measured, size + Slack);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -87,6 +88,30 @@ std::string FolderOf(const std::string& path) {
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A name in its folder, the folder taken as a file: "a/x", "a/./x", "/abs/a/x" and a link to
+// the folder all give one key. Folders the pieces will make are not there yet: the nearest one
+// that is stands for them, with the rest of the path.
+struct NameInFolder {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;
+    auto operator<=>(const NameInFolder&) const = default;
+};
+
+NameInFolder NameInFolderOf(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::filesystem::path below = std::filesystem::path(path).filename();
+    for (;;) {
+        struct stat st {};
+        if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0)
+            return {st.st_dev, st.st_ino, below.lexically_normal().string()};
+        if (folder.empty() || folder == folder.parent_path())
+            return {0, 0, path};
+        below = folder.filename() / below;
+        folder = folder.parent_path();
+    }
 }
 
 } // namespace
@@ -276,10 +301,10 @@ void MakeFoldersFor(const std::vector<std::string>& paths) {
 
 void RefuseNamesSharedByInputs(const std::vector<std::string>& inputs,
                                const std::vector<std::vector<std::string>>& paths) {
-    std::map<std::string, std::size_t> owner;
+    std::map<NameInFolder, std::size_t> owner;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         for (const std::string& path : paths[i]) {
-            const auto [earlier, isNew] = owner.emplace(path, i);
+            const auto [earlier, isNew] = owner.emplace(NameInFolderOf(path), i);
             if (!isNew && earlier->second != i)
                 throw UsageError(Quoted(path) + " would be written for both " +
                                  Quoted(inputs[earlier->second]) + " and " + Quoted(inputs[i]) +

@@ -62,8 +62,8 @@ std::vector<std::string> PiecePaths(const NameTemplate& name, const std::vector<
 // WriteError naming the folder that cannot be made.
 void MakeFoldersFor(const std::vector<std::string>& paths);
 
-// Several inputs in one run: throws UsageError when a path would be written for two of them.
-// paths[i] are the piece paths of inputs[i].
+// Several inputs in one run: throws UsageError when a file would be written for two of them,
+// however its folder is spelled. paths[i] are the piece paths of inputs[i].
 void RefuseNamesSharedByInputs(const std::vector<std::string>& inputs,
                                const std::vector<std::vector<std::string>>& paths);
 

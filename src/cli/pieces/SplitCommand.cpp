@@ -25,6 +25,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace snipora {
@@ -36,9 +37,11 @@ using Kind = FileFailure::Kind;
 // Everything one input's pieces need, settled before anything is written.
 struct InputSplit {
     std::string input;
-    std::string label; // on the progress line
-    std::unique_ptr<SourceFile> source;
+    std::string label;                  // on the progress line
+    std::unique_ptr<SourceFile> source; // open only while it is read
     StreamLayout layout;
+    bool prepared = false;
+    struct stat opened {}; // the file as it was when its pieces were chosen
     AudioLength audio;
     std::vector<Piece> pieces;
     std::vector<std::string> paths;
@@ -218,6 +221,31 @@ int Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
                                                  : TakenNames::Refuse;
     split.paths = PiecePaths(name, split.pieces, split.input, line.Split.OutDir, taken, split.audio,
                              &split.taken);
+    // A batch may hold more inputs than a process may have files open: each is opened again
+    // when its pieces are written.
+    ::fstat(split.source->Descriptor(), &split.opened);
+    split.source.reset();
+    split.prepared = true;
+    return ExitOk;
+}
+
+// The input its pieces were chosen from; the exit status (reported) when it is gone or has
+// changed.
+int OpenAgain(InputSplit& split, std::ostream& err) {
+    try {
+        split.source = std::make_unique<SourceFile>(split.input);
+    } catch (const std::system_error& error) {
+        return ReportInputFailure(err, split.input, error);
+    }
+    struct stat now {};
+    if (::fstat(split.source->Descriptor(), &now) != 0 || now.st_dev != split.opened.st_dev ||
+        now.st_ino != split.opened.st_ino || now.st_size != split.opened.st_size ||
+        now.st_mtim.tv_sec != split.opened.st_mtim.tv_sec ||
+        now.st_mtim.tv_nsec != split.opened.st_mtim.tv_nsec) {
+        ReportFailure(err, split.input, "changed during the run; nothing written");
+        split.source.reset();
+        return ExitIoError;
+    }
     return ExitOk;
 }
 
@@ -285,6 +313,7 @@ int Write(const CommandLine& line, const InputSplit& split, std::ostream& out, s
     for (const bool stretchIsPiece : stretches.isPiece)
         request.pieceOf.push_back(stretchIsPiece ? std::optional(piece++) : std::nullopt);
     request.paths = split.paths;
+    request.replaceExisting = line.Split.Replace;
     request.leadingTag = LeadingTags(line, split);
     if (line.Tag.Wanted())
         request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
@@ -424,20 +453,27 @@ int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err,
     RefuseNamesSharedByInputs(ready, readyPaths);
     std::vector<ListedSplit> listed;
     for (InputSplit& split : splits) {
-        if (!split.source)
+        if (!split.prepared)
             continue;
+        if (const int opened = OpenAgain(split, err); opened != ExitOk) {
+            status = std::max(status, opened);
+            continue;
+        }
         if (line.Split.DryRun) {
             try {
                 listed.push_back(Listed(line, split));
             } catch (const std::system_error& error) {
                 status = std::max(status, ReportInputFailure(err, split.input, error));
+                split.source.reset();
                 continue;
             }
+            split.source.reset();
             if (!line.Json)
                 out << (ready.size() > 1 ? split.input + ":\n" : "") + SplitToText(listed.back());
             continue;
         }
         const int wrote = Write(line, split, out, err);
+        split.source.reset();
         if (wrote != ExitOk)
             status = wrote;
         else if (written != nullptr)
