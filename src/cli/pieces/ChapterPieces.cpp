@@ -1,9 +1,9 @@
 #include "cli/pieces/ChapterPieces.h"
 
 #include "cli/common/ChapterFrames.h"
-#include "cli/common/LeadingId3v2.h"
 #include "cli/common/UsageError.h"
 #include "engine/FramePlaces.h"
+#include "engine/LeadingTag.h"
 
 namespace snipora {
 

@@ -42,7 +42,8 @@ std::string LiteralText(std::string text, bool safeNames) {
 }
 
 // A part of a path: a folder of nothing is left out, and one of dots alone (".", "..") would
-// lead out of where it lies.
+// lead out of where it lies. A part that starts with '.' would be hidden, one that starts with
+// '-' taken for an option by the commands a script hands the pieces to.
 std::string PathOf(std::string_view filled) {
     std::string path;
     while (!filled.empty()) {
@@ -53,6 +54,8 @@ std::string PathOf(std::string_view filled) {
             continue;
         if (part.find_first_not_of('.') == std::string::npos)
             part.assign(part.size(), '_');
+        else if (part.starts_with('.') || part.starts_with('-'))
+            part.insert(0, 1, '_');
         path += (path.empty() ? "" : "/") + part;
     }
     return path;
@@ -179,7 +182,9 @@ std::string NameTemplate::Fill(std::size_t number, std::size_t count, const Piec
             continue;
         }
     }
-    return PathOf(name) + ".mp3";
+    // A name of nothing would be the hidden ".mp3".
+    const std::string path = PathOf(name);
+    return (path.empty() ? Padded(number, count) : path) + ".mp3";
 }
 
 std::string InputStem(std::string_view inputPath) {
