@@ -20,7 +20,7 @@ template <class Visit> void WalkFrames(SourceFile& source, Visit visit) {
     FrameWalker walk(source, start.FirstFrame(), AudioEnd(source.Size(), FindTrailingTags(source)));
     std::int64_t frame = 0;
     while (!walk.AtEnd()) {
-        const StreamUnit unit = walk.StepFrame();
+        const WalkStep unit = walk.Step();
         if (unit.length == 0)
             continue;
         if (!visit(unit, frame++ * unit.frame.samplesPerFrame - lead))
@@ -34,7 +34,7 @@ std::vector<std::optional<std::int64_t>> FirstSamplesAt(SourceFile& source,
                                                         const std::vector<std::int64_t>& offsets) {
     std::vector<std::optional<std::int64_t>> samples(offsets.size());
     std::size_t next = 0;
-    WalkFrames(source, [&](const StreamUnit& unit, std::int64_t first) {
+    WalkFrames(source, [&](const WalkStep& unit, std::int64_t first) {
         while (next < offsets.size() && offsets[next] < unit.start)
             ++next;
         while (next < offsets.size() && offsets[next] == unit.start)
@@ -61,7 +61,7 @@ std::vector<FramePlace> FramePlacesAt(SourceFile& source,
     std::int64_t frame = 0;
     std::int32_t samplesPerFrame = 0;
     while (!walk.AtEnd() && offsets.size() < samples.size()) {
-        const StreamUnit unit = walk.StepFrame();
+        const WalkStep unit = walk.Step();
         if (unit.length == 0)
             continue;
         samplesPerFrame = unit.frame.samplesPerFrame;

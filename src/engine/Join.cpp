@@ -30,8 +30,8 @@ bool Fits(std::int64_t count) {
     return count <= std::numeric_limits<std::uint32_t>::max();
 }
 
-// The frames of the inputs written straight from each source's buffer, in runs of frames that
-// lie back to back there, counted for the information frame as they go.
+// The frames of the inputs written from each source's buffer, counted for the information frame
+// as they go.
 class JoinedFrames {
 public:
     JoinedFrames(OutputStream& out, const StreamFormat& format) : out(out), format(format) {}
@@ -47,10 +47,9 @@ public:
 
         JoinedInput input;
         input.firstByte = out.Size();
-        source.BeforeRefill([this] { WriteRun(); });
         FrameWalker walk(source, start.FirstFrame(), audioEnd);
         while (!walk.AtEnd()) {
-            const StreamUnit unit = walk.StepFrame();
+            const WalkStep unit = walk.Step();
             if (unit.length == 0)
                 continue;
             if (const std::string differs = format.Differs(unit.frame, unit.bytes);
@@ -62,8 +61,6 @@ public:
             ++input.frames;
             input.bytes += unit.length;
         }
-        WriteRun();
-        source.BeforeRefill({});
         if (input.frames == 0)
             throw InputRefused{{Kind::NoAudio, 0, name + ": holds no audio frame"}};
         input.delay = gap.DeclaresGap() ? gap.Delay() : 0;
@@ -85,27 +82,17 @@ public:
     const GaplessInfo& FirstGap() const { return firstGap; }
 
 private:
-    void Add(const StreamUnit& unit) {
+    // Each frame goes out as it is met: the next step may read the source over its bytes.
+    void Add(const WalkStep& unit) {
         if (frames == 0)
             bitrate = unit.frame.bitrate;
         sameBitrate = sameBitrate && unit.frame.bitrate == bitrate;
         marks.Add(audioBytes);
         ++frames;
         audioBytes += unit.length;
-        if (unit.bytes != runEnd)
-            WriteRun();
-        if (runStart == nullptr)
-            runStart = unit.bytes;
-        runEnd = unit.bytes + unit.length;
-    }
-
-    void WriteRun() {
-        if (runStart == nullptr)
-            return;
-        const auto n = static_cast<std::size_t>(runEnd - runStart);
-        musicCrc = Crc16(musicCrc, runStart, n);
-        out.Write(runStart, n);
-        runStart = runEnd = nullptr;
+        const auto n = static_cast<std::size_t>(unit.length);
+        musicCrc = Crc16(musicCrc, unit.bytes, n);
+        out.Write(unit.bytes, n);
     }
 
     OutputStream& out;
@@ -118,8 +105,6 @@ private:
     bool sameBitrate = true;
     std::uint16_t musicCrc = 0;
     SeekMarks marks;
-    const std::uint8_t* runStart = nullptr;
-    const std::uint8_t* runEnd = nullptr;
 };
 
 // The first input's description of its encoding, which still holds for the frames joined; its

@@ -28,8 +28,10 @@ const char* ChannelText(std::uint8_t group) {
     }
 }
 
-std::string VersionText(double version) {
-    return version == 1.0 ? "MPEG-1" : version == 2.0 ? "MPEG-2" : "MPEG-2.5";
+std::string VersionText(MpegVersion version) {
+    return version == MpegVersion::Mpeg1   ? "MPEG-1"
+           : version == MpegVersion::Mpeg2 ? "MPEG-2"
+                                           : "MPEG-2.5";
 }
 
 bool FreeFormat(const std::uint8_t header[4]) {
@@ -50,7 +52,7 @@ std::optional<StreamFormat> FormatOf(const std::string& name, const std::string&
                        name + ": free-format frames, whose lengths no header gives"};
             return std::nullopt;
         }
-        const std::optional<FrameInfo> frame =
+        const std::optional<FrameHeader> frame =
             start.isMp3 ? ReadFrameHeader(start.header.data()) : std::nullopt;
         if (!frame) {
             failure = {Kind::NotMp3, 0, name + ": not an MP3 file"};
@@ -67,7 +69,7 @@ std::optional<StreamFormat> FormatOf(const std::string& name, const std::string&
 
 } // namespace
 
-StreamFormat StreamFormat::Of(const FrameInfo& frame, const std::uint8_t header[4]) {
+StreamFormat StreamFormat::Of(const FrameHeader& frame, const std::uint8_t header[4]) {
     StreamFormat format;
     std::copy(header, header + 4, format.header.begin());
     format.version = frame.version;
@@ -78,7 +80,7 @@ StreamFormat StreamFormat::Of(const FrameInfo& frame, const std::uint8_t header[
     return format;
 }
 
-std::string StreamFormat::Differs(const FrameInfo& frame, const std::uint8_t header[4]) const {
+std::string StreamFormat::Differs(const FrameHeader& frame, const std::uint8_t header[4]) const {
     const std::string where = " where " + input + " is ";
     if (frame.version != version)
         return "is " + VersionText(frame.version) + where + VersionText(version);
@@ -102,7 +104,7 @@ std::optional<StreamFormat> CheckJoinable(const JoinRequest& request, FileFailur
             first = format;
             continue;
         }
-        FrameInfo frame;
+        FrameHeader frame;
         frame.version = format->version;
         frame.layer = format->layer;
         frame.sampleRate = format->sampleRate;

@@ -36,7 +36,7 @@ std::string AudioFrames(const std::string& file, long* count = nullptr) {
     snipora::FrameWalker walk(source, start.FirstFrame(),
                               snipora::AudioEnd(source.Size(), snipora::FindTrailingTags(source)));
     while (!walk.AtEnd()) {
-        const snipora::StreamUnit unit = walk.StepFrame();
+        const snipora::WalkStep unit = walk.Step();
         frames.append(reinterpret_cast<const char*>(unit.bytes),
                       static_cast<std::size_t>(unit.length));
         if (count != nullptr && unit.length > 0)

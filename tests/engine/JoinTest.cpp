@@ -47,7 +47,7 @@ Walked Walk(const std::string& file) {
     walked.tag = ReadGaplessInfo(source, start.FirstFrame()).xing;
     FrameWalker walk(source, start.FirstFrame(), AudioEnd(source.Size(), FindTrailingTags(source)));
     while (!walk.AtEnd()) {
-        const StreamUnit unit = walk.StepFrame();
+        const WalkStep unit = walk.Step();
         walked.frames.insert(walked.frames.end(), unit.bytes, unit.bytes + unit.length);
     }
     return walked;

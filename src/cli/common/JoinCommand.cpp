@@ -1,9 +1,9 @@
 #include "cli/common/JoinCommand.h"
 
 #include "cli/common/ExitStatus.h"
-#include "engine/LeadingTag.h"
 #include "engine/Id3v1Tag.h"
 #include "engine/Join.h"
+#include "engine/LeadingTag.h"
 #include "engine/TimeText.h"
 
 #include <filesystem>

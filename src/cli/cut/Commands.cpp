@@ -6,10 +6,10 @@
 #include "cli/common/ExitStatus.h"
 #include "cli/common/Failure.h"
 #include "cli/common/JoinCommand.h"
-#include "engine/LeadingTag.h"
 #include "cli/cut/ChapterReport.h"
 #include "cli/cut/ClipCommand.h"
 #include "cli/cut/InfoReport.h"
+#include "engine/LeadingTag.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
 #include "cli/pieces/ChapterPieces.h"
 
 #include "cli/common/ChapterFrames.h"
-#include "engine/LeadingTag.h"
 #include "cli/common/UsageError.h"
 #include "engine/FramePlaces.h"
+#include "engine/LeadingTag.h"
 
 namespace snipora {
 

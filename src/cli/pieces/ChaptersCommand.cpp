@@ -2,11 +2,11 @@
 
 #include "base/ReplacementFile.h"
 #include "cli/common/ExitStatus.h"
-#include "engine/LeadingTag.h"
 #include "cli/common/UsageError.h"
 #include "cli/pieces/ChapterTag.h"
 #include "cli/pieces/SplitCommand.h"
 #include "engine/FramePlaces.h"
+#include "engine/LeadingTag.h"
 #include "engine/StreamLayout.h"
 
 #include <filesystem>

@@ -5,7 +5,8 @@
 #include "cli/pieces/PiecesAtPauses.h"
 #include "cli/pieces/SplitCommand.h"
 #include "engine/FramePlaces.h"
-#include "engine/PiecePlans.h"
+#include "engine/GaplessLength.h"
+#include "engine/StreamLayout.h"
 
 #include <filesystem>
 #include <optional>
@@ -16,7 +17,7 @@ namespace {
 
 std::optional<ChosenPieces> PausePieces(const CommandLine& line, std::ostream& err) {
     SourceFile source(line.Input);
-    const GaplessLength length = MeasureGapless(source);
+    const GaplessLength length = MeasureGapless(source, DescribeStream(source));
     if (!length.isMp3) {
         err << "snipora-cut: " << line.Input << ": not an MP3 file\n";
         return std::nullopt;
