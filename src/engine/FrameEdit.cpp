@@ -31,7 +31,7 @@ class FrameGains {
 public:
     FrameGains(const GainEdit& edit, GainEditResult& result) : edit(edit), result(result) {}
 
-    void Edit(const FrameInfo& info, double startMs, std::uint8_t* frame) {
+    void Edit(const FrameHeader& info, double startMs, std::uint8_t* frame) {
         const bool crc = HasCrc(frame);
         const GainFields fields = FindGainFields(info, crc);
         std::array<std::uint8_t, 6 + 32> before;
@@ -138,8 +138,8 @@ GainEditResult EditFrameGains(const std::string& sourceName, const std::string& 
         std::array<std::uint8_t, LongestFrame> frame;
         double startMs = 0.0;
         while (!walk.AtEnd()) {
-            const StreamUnit unit = walk.StepFrame();
-            if (unit.length == 0)
+            const WalkStep unit = walk.Step();
+            if (!unit.IsAudio())
                 continue;
             if (unit.frame.layer != 3) {
                 result.failure = Refused("it holds Layer I or II audio, which has no gain field "

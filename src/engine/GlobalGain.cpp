@@ -22,12 +22,12 @@ std::uint16_t CrcOver(std::uint16_t crc, const std::uint8_t* data, std::int32_t 
 
 } // namespace
 
-GainFields FindGainFields(const FrameInfo& frame, bool crc) {
+GainFields FindGainFields(const FrameHeader& frame, bool crc) {
     GainFields fields;
     fields.channels = frame.mono ? 1 : 2;
     const std::int32_t sideInfo = 8 * (HeaderBytes + (crc ? CrcBytes : 0));
     // main_data_begin, the private bits, and in MPEG-1 the scale factor selection per channel.
-    const bool mpeg1 = frame.version == 1.0;
+    const bool mpeg1 = frame.version == MpegVersion::Mpeg1;
     const std::int32_t entries =
         sideInfo + (mpeg1 ? 9 + (frame.mono ? 5 : 3) + 4 * fields.channels : 8 + fields.channels);
     const std::int32_t entryBits = mpeg1 ? 59 : 63;
@@ -65,12 +65,12 @@ void WriteGlobalGain(std::uint8_t* frame, std::int32_t bit, int value) {
     frame[byte + 1] = static_cast<std::uint8_t>(pair);
 }
 
-std::uint16_t FrameCrc(const FrameInfo& frame, const std::uint8_t* bytes) {
+std::uint16_t FrameCrc(const FrameHeader& frame, const std::uint8_t* bytes) {
     const std::uint16_t header = CrcOver(0xFFFF, bytes + 2, 2);
     return CrcOver(header, bytes + HeaderBytes + CrcBytes, SideInfoSize(frame));
 }
 
-void MoveFrameCrc(const FrameInfo& frame, const std::uint8_t* before, std::uint8_t* bytes) {
+void MoveFrameCrc(const FrameHeader& frame, const std::uint8_t* before, std::uint8_t* bytes) {
     const auto stored = static_cast<std::uint16_t>((bytes[4] << 8) | bytes[5]);
     const auto moved =
         static_cast<std::uint16_t>(stored ^ FrameCrc(frame, before) ^ FrameCrc(frame, bytes));

@@ -24,7 +24,7 @@ struct GainFields {
 };
 
 // frame is a Layer III frame header's description; crc whether the header says a CRC follows.
-GainFields FindGainFields(const FrameInfo& frame, bool crc);
+GainFields FindGainFields(const FrameHeader& frame, bool crc);
 
 int ReadGlobalGain(const std::uint8_t* frame, std::int32_t bit);
 // The bits of scale factors and coded values of the granule whose global_gain is at gainBit.
@@ -32,10 +32,10 @@ int ReadPart23Length(const std::uint8_t* frame, std::int32_t gainBit);
 void WriteGlobalGain(std::uint8_t* frame, std::int32_t bit, int value);
 
 // The frame's CRC over its header and side information, as MPEG audio computes it.
-std::uint16_t FrameCrc(const FrameInfo& frame, const std::uint8_t* bytes);
+std::uint16_t FrameCrc(const FrameHeader& frame, const std::uint8_t* bytes);
 // Sets the stored CRC after the side information changed from before to bytes: the stored value
 // moves by exactly what the change moves the computed one, so a frame whose CRC was wrong stays
 // as wrong and an undone change gives back the very bytes.
-void MoveFrameCrc(const FrameInfo& frame, const std::uint8_t* before, std::uint8_t* bytes);
+void MoveFrameCrc(const FrameHeader& frame, const std::uint8_t* before, std::uint8_t* bytes);
 
 } // namespace snipora

@@ -30,7 +30,7 @@ const char* const GainFiles[] = {"lame-cbr-stereo-44k.mp3", "lame-cbr-mono-44k.m
 
 struct WalkedFrame {
     std::int64_t start;
-    FrameInfo info;
+    FrameHeader info;
     Bytes bytes;
 };
 
@@ -40,8 +40,8 @@ std::vector<WalkedFrame> AudioFrames(const std::string& file) {
     FrameWalker walk(source, start.FirstFrame(), AudioEnd(source.Size(), FindTrailingTags(source)));
     std::vector<WalkedFrame> frames;
     while (!walk.AtEnd()) {
-        const StreamUnit unit = walk.StepFrame();
-        if (unit.length > 0)
+        const WalkStep unit = walk.Step();
+        if (unit.IsAudio())
             frames.push_back({unit.start, unit.frame, Bytes(unit.bytes, unit.bytes + unit.length)});
     }
     return frames;
