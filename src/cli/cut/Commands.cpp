@@ -18,7 +18,7 @@ int Info(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const GaplessInfo gap = ReadGaplessInfo(info);
     out << (line.Json ? InfoToJson(info, gap) + "\n" : InfoToText(info, gap));
     if (!info.IsMp3) {
-        err << "snipora-cut: " << info.FileName << ": not an MP3 file\n";
+        ReportFailure(err, info.FileName, "not an MP3 file");
         return ExitNothingToDo;
     }
     return ExitOk;
