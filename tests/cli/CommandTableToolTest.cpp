@@ -130,8 +130,10 @@ TEST_F(CommandTableTool, EveryOptionRefusesABadValueNamingItBeforeOpeningAFile) 
         args.insert(bad.empty() ? args.end() : args.begin(), bad.begin(), bad.end());
         if (bad.empty())
             args.push_back(std::string(option.name));
+        // The leak checker of a sanitizer build cannot run under ptrace and fails the run.
         const ToolOutcome run =
-            RunShellCommand(dir, "strace -f -qq -e trace=open,openat,creat -o " +
+            RunShellCommand(dir, "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" strace -f -qq -e "
+                                 "trace=open,openat,creat -o " +
                                      ShellQuoted(trace) + " " + ToolCommand(SNIPORA_CUT, args));
         const std::string opened = ReadText(trace);
         ASSERT_NE(opened.find("open"), std::string::npos) << "strace saw nothing: " << run.err;

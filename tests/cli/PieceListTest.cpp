@@ -112,7 +112,7 @@ TEST(PiecesAt, ReadsTheTimesFromAFileOneALine) {
     WriteFile(folder / "huge.txt", std::string(2 << 20, '#'));
     const std::pair<std::string, const char*> unreadable[] = {
         {folder / "missing.txt", "No such file"}, {"/dev/zero", "not a regular file"},
-        {folder / "pipe", "not a regular file"},  {folder, "not a regular file"},
+        {folder / "pipe", "not a regular file"},  {folder / ".", "not a regular file"},
         {folder / "huge.txt", "too large"},
     };
     for (const auto& [path, says] : unreadable) {
