@@ -15,6 +15,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps finds the libraries the programs link; the loudness measure's is named as well,
+# so that a package built where shlibdeps cannot see it still asks for it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libebur128-1")
 # Qt's own dialog texts in the window's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_GENERATOR DEB)

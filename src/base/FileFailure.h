@@ -2,12 +2,16 @@
 
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace snipora {
 
-// Why a file was not written: what is at fault, the system's error behind it (0 when none) and
-// what it concerns besides the file asked for: its folder, the file read from, or for
-// NotRegularFile the kind of file found ("a FIFO").
+// Why a job failed, the one failure type every layer returns: what is at fault (kind), the file
+// it concerns (file: the output, the source or a piece; empty where the caller's own request
+// says), the line of a sheet or list it concerns (0 for none), the system's error behind it (0
+// when none) and what else it concerns: the folder, the file read from, or for NotRegularFile
+// the kind of file found ("a FIFO"). Text() is the same whatever file and line say, so that each
+// front end puts them where its messages want them.
 struct FileFailure {
     enum class Kind {
         None,
@@ -33,9 +37,16 @@ struct FileFailure {
         StreamRefused,   // the source's frames stand in the way of the cut; about says how
     };
 
+    FileFailure() = default;
+    FileFailure(Kind kind, int error = 0, std::string about = {}, std::string file = {},
+                int line = 0)
+        : kind(kind), error(error), about(std::move(about)), file(std::move(file)), line(line) {}
+
     Kind kind = Kind::None;
     int error = 0;
     std::string about;
+    std::string file;
+    int line = 0;
 
     explicit operator bool() const { return kind != Kind::None; }
     // One line for a person, to follow the name of the file asked for:

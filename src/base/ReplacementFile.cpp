@@ -1,8 +1,7 @@
 #include "base/ReplacementFile.h"
 
+#include "base/ReplacementFileRules.h"
 #include "base/ResolveLinks.h"
-
-#include "base/FileTypeName.h"
 #include "base/SystemCalls.h"
 #include "base/TemporaryNames.h"
 
@@ -10,7 +9,6 @@
 #include <climits>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,77 +19,6 @@ using Kind = FileFailure::Kind;
 
 FileFailure Failure(Kind kind, int error = 0, std::string about = {}) {
     return FileFailure{kind, error, std::move(about)};
-}
-
-// The folder's answer to a file that cannot be made in it.
-FileFailure FolderFailure(int error, const std::string& folder) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return Failure(Kind::NoFolder, error, folder);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return Failure(Kind::FolderNotWritable, error, folder);
-    case ENAMETOOLONG:
-        return Failure(Kind::NameTooLong, error);
-    case ENOSPC:
-    case EDQUOT:
-    case EIO:
-        return Failure(Kind::WriteError, error);
-    default:
-        return Failure(Kind::CannotCreate, error, folder);
-    }
-}
-
-// What a file is that no clip may take the place of, whatever name leads to it.
-std::optional<FileFailure> NotAFileToReplace(const struct stat& st) {
-    if (S_ISDIR(st.st_mode))
-        return Failure(Kind::IsFolder);
-    if (!S_ISREG(st.st_mode))
-        return Failure(Kind::NotRegularFile, 0, FileTypeName(st.st_mode));
-    // Only a name like /proc/self/fd/N still leads to it; its old name would be a new file.
-    if (st.st_nlink == 0)
-        return Failure(Kind::DeletedFile);
-    return std::nullopt;
-}
-
-// What an existing name holds that must not be replaced.
-std::optional<FileFailure> Unreplaceable(const std::string& path, const struct stat& st) {
-    if (auto refused = NotAFileToReplace(st))
-        return refused;
-    // A file without any write permission is read-only even for root, as the settings file
-    // always was.
-    if (::access(path.c_str(), W_OK) != 0)
-        return Failure(Kind::WriteProtected, errno);
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return Failure(Kind::WriteProtected, EACCES);
-    struct statx sx {};
-    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) == 0 &&
-        (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0)
-        return Failure(Kind::MountPoint, EBUSY);
-    return std::nullopt;
-}
-
-// Short, so any name the folder takes also leaves room for it; dotted, so it stays out of sight
-// for the moment it exists.
-std::string RandomName() {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device noise;
-    std::string name = ".snipora-";
-    for (int i = 0; i < 10; ++i)
-        name += letters[noise() % (sizeof letters - 1)];
-    return name;
-}
-
-// Same mode, owner and group as the file replaced. Where the group cannot be kept, the new
-// file would hand the group's rights to the process's own group, so it gets none.
-bool TakeOwnerAndMode(int fd, const struct stat& st) {
-    mode_t mode = st.st_mode & 07777;
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0)
-        mode &= ~mode_t{S_IRWXG | S_ISGID};
-    return ::fchmod(fd, mode) == 0;
 }
 
 // Gives an unnamed file a name; fails with EEXIST when the name is taken.
@@ -125,7 +52,12 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string& targ
             return nullptr;
         }
     }
-    const std::string path = ResolveLinks(target);
+    const std::optional<std::string> resolved = ResolveLinks(target);
+    if (!resolved) {
+        failure = Failure(Kind::CannotReplace, EACCES);
+        return nullptr;
+    }
+    const std::string& path = *resolved;
     const std::filesystem::path asPath(path);
     std::string folderName =
         asPath.has_parent_path() ? asPath.parent_path().string() : std::string(".");
@@ -136,7 +68,7 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string& targ
         return nullptr;
     }
     if (existed) {
-        if (auto refused = Unreplaceable(path, st)) {
+        if (auto refused = Unreplaceable(AT_FDCWD, path.c_str(), st)) {
             failure = *refused;
             return nullptr;
         }
@@ -155,7 +87,7 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string& targ
         // A named file from its first byte on: an interruption must find it remembered.
         const HeldSignals held;
         do {
-            tempName = RandomName();
+            tempName = HiddenName();
             fd =
                 Sys().openat(folder, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         } while (fd < 0 && errno == EEXIST);
@@ -168,7 +100,7 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string& targ
         return nullptr;
     }
     auto file = std::unique_ptr<ReplacementFile>(new ReplacementFile(
-        path, target, std::move(folderName), folder, fd, std::move(tempName), ticket));
+        path, target, std::move(folderName), folder, true, fd, std::move(tempName), ticket));
     if (existed) {
         if (!TakeOwnerAndMode(fd, st)) {
             failure = Failure(Kind::CannotCreate, errno, file->folderName);
@@ -179,10 +111,25 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string& targ
     return file;
 }
 
+std::unique_ptr<ReplacementFile> ReplacementFile::CreatePending(int folder, const std::string& name,
+                                                                const std::string& shownName,
+                                                                FileFailure& failure) {
+    failure = {};
+    const int fd = Sys().openat(folder, name.c_str(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        failure = FolderFailure(errno, std::filesystem::path(shownName).parent_path().string());
+        return nullptr;
+    }
+    return std::unique_ptr<ReplacementFile>(
+        new ReplacementFile({}, shownName, {}, folder, false, fd, name, -1));
+}
+
 ReplacementFile::ReplacementFile(std::string target, std::string shownName, std::string folderName,
-                                 int folder, int fd, std::string tempName, int ticket)
+                                 int folder, bool ownsFolder, int fd, std::string tempName,
+                                 int ticket)
     : target(std::move(target)), shownName(std::move(shownName)), folderName(std::move(folderName)),
-      folder(folder), fd(fd), tempName(std::move(tempName)), ticket(ticket),
+      folder(folder), ownsFolder(ownsFolder), fd(fd), tempName(std::move(tempName)), ticket(ticket),
       output(fd, this->shownName) {}
 
 ReplacementFile::~ReplacementFile() {
@@ -192,7 +139,8 @@ ReplacementFile::~ReplacementFile() {
     if (!committed && !tempName.empty())
         ::unlinkat(folder, tempName.c_str(), 0);
     ForgetTemporaryName(ticket);
-    ::close(folder);
+    if (ownsFolder)
+        ::close(folder);
 }
 
 void ReplacementFile::Overwrite(std::int64_t offset, const void* data, std::size_t n) {
@@ -203,6 +151,12 @@ void ReplacementFile::Sync() {
     output.Flush();
     if (Sys().fsync(fd) != 0)
         throw WriteError(errno, shownName);
+}
+
+void ReplacementFile::SetAside() {
+    output.Release();
+    Close();
+    committed = true;
 }
 
 void ReplacementFile::Close() {
@@ -245,7 +199,7 @@ bool ReplacementFile::Commit(FileFailure& failure) {
         }
         // Whatever stands under the name now is held to the rules it was held to at the start:
         // a file made write-protected or swapped for a FIFO during the cut stays as it is.
-        if (auto refused = Unreplaceable(target, st)) {
+        if (auto refused = Unreplaceable(AT_FDCWD, target.c_str(), st)) {
             failure = *refused;
             return false;
         }
@@ -265,7 +219,7 @@ bool ReplacementFile::Commit(FileFailure& failure) {
 bool ReplacementFile::Replace(const std::string& name, FileFailure& failure) {
     const HeldSignals held;
     while (tempName.empty()) {
-        std::string candidate = RandomName();
+        std::string candidate = HiddenName();
         if (LinkUnnamed(fd, folder, candidate) == 0) {
             tempName = std::move(candidate);
             ticket = RememberTemporaryName(folder, tempName.c_str());

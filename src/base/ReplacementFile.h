@@ -16,8 +16,10 @@ namespace snipora {
 // an existing target is first checked again as at the start, the new file synced to the disk,
 // then renamed over it, so a crash leaves the old file or the whole new one. An existing target
 // keeps its mode, and its owner and group where the process may set them. A symbolic link is
-// followed and keeps pointing at the new file. Only a regular file, or nothing, is ever
-// replaced: a folder, device, FIFO, socket or a deleted file named through /proc is refused.
+// followed and keeps pointing at the new file, except one in a sticky folder open to everyone
+// that is not the process's user's or the folder owner's (ResolveLinks.h), which is refused.
+// Only a regular file, or nothing, is ever replaced: a folder, device, FIFO, socket or a deleted
+// file named through /proc is refused.
 // A named temporary file is removed when TERM, INT or HUP ends the process (TemporaryNames.h).
 //
 //     FileFailure why;
@@ -46,6 +48,15 @@ public:
     bool Commit(FileFailure& failure);
 
 private:
+    friend class ReplacementSet;
+    // A member of a set: the file `name` in the set's private folder, which the set owns and
+    // keeps; the name is removed again unless the file is set aside.
+    static std::unique_ptr<ReplacementFile> CreatePending(int folder, const std::string& name,
+                                                          const std::string& shownName,
+                                                          FileFailure& failure);
+    // Writes the last bytes and closes the file, keeping its name. Raises WriteError.
+    void SetAside();
+
     struct Ownership {
         mode_t mode;
         uid_t uid;
@@ -53,7 +64,7 @@ private:
     };
 
     ReplacementFile(std::string target, std::string shownName, std::string folderName, int folder,
-                    int fd, std::string tempName, int ticket);
+                    bool ownsFolder, int fd, std::string tempName, int ticket);
     bool Replace(const std::string& name, FileFailure& failure);
     void Close();
 
@@ -61,6 +72,7 @@ private:
     std::string shownName; // as the caller named it, for error texts
     std::string folderName;
     int folder;
+    bool ownsFolder;
     int fd;
     std::string tempName; // empty while the file has no name
     int ticket;           // of tempName in the names removed on TERM, INT and HUP

@@ -15,6 +15,7 @@ SystemCalls& Sys() {
         ::fsync,
         ::linkat,
         ::renameat,
+        ::renameat2,
     };
     return calls;
 }

@@ -6,7 +6,8 @@
 namespace snipora {
 
 // The system calls of the file layer whose failures no test can bring about for real: a file
-// system without unnamed files, a failing sync, a link or rename refused at the last moment.
+// system without unnamed files or renames that keep an existing name, a failing sync, a link or
+// rename refused at the last moment.
 // Only tests replace an entry (see SystemCallsRestored in tests/support); the programs always use
 // the system's own.
 struct SystemCalls {
@@ -15,6 +16,8 @@ struct SystemCalls {
     int (*fsync)(int fd);
     int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
     int (*renameat)(int fromFolder, const char* from, int toFolder, const char* to);
+    int (*renameat2)(int fromFolder, const char* from, int toFolder, const char* to,
+                     unsigned flags);
 };
 
 SystemCalls& Sys();

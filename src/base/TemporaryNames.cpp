@@ -21,14 +21,43 @@ struct Slot {
     std::atomic<int> state{Free};
     int folder = -1;
     char name[64] = {};
+    int inside = -1; // a private folder's own descriptor; -1 for a file
+    std::atomic<int> files{0};
 };
 std::array<Slot, 64> slots;
+
+// Decimal digits without the allocating library, for the signal handler.
+void NumberName(int number, char (&name)[16]) {
+    char digits[16];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    for (int i = 0; i < n; ++i)
+        name[i] = digits[n - 1 - i];
+    name[n] = '\0';
+}
+
+void Remove(const Slot& slot) {
+    if (slot.inside < 0) {
+        ::unlinkat(slot.folder, slot.name, 0);
+        return;
+    }
+    const int files = slot.files.load(std::memory_order_acquire);
+    for (int i = 0; i < files; ++i) {
+        char name[16];
+        NumberName(i, name);
+        ::unlinkat(slot.inside, name, 0);
+    }
+    ::unlinkat(slot.folder, slot.name, AT_REMOVEDIR);
+}
 
 void RemoveNamesAndEnd(int signal) {
     const int savedErrno = errno;
     for (Slot& slot : slots)
         if (slot.state.load(std::memory_order_acquire) == Live)
-            ::unlinkat(slot.folder, slot.name, 0);
+            Remove(slot);
     // The signal stays blocked until the handler returns, then ends the process as it would
     // have without us.
     struct sigaction fallback {};
@@ -53,9 +82,7 @@ void InstallHandler() {
     }
 }
 
-} // namespace
-
-int RememberTemporaryName(int folder, const char* name) {
+int Remember(int folder, const char* name, int inside) {
     static std::once_flag installed;
     std::call_once(installed, InstallHandler);
     if (std::strlen(name) >= sizeof Slot::name)
@@ -67,10 +94,27 @@ int RememberTemporaryName(int folder, const char* name) {
             continue;
         slot.folder = folder;
         std::strcpy(slot.name, name);
+        slot.inside = inside;
+        slot.files.store(0, std::memory_order_relaxed);
         slot.state.store(Live, std::memory_order_release);
         return static_cast<int>(i);
     }
     return -1;
+}
+
+} // namespace
+
+int RememberTemporaryName(int folder, const char* name) {
+    return Remember(folder, name, -1);
+}
+
+int RememberTemporaryFolder(int folder, const char* name, int inside) {
+    return Remember(folder, name, inside);
+}
+
+void CountTemporaryFiles(int ticket, int files) {
+    if (ticket >= 0)
+        slots[static_cast<std::size_t>(ticket)].files.store(files, std::memory_order_release);
 }
 
 void ForgetTemporaryName(int ticket) {

@@ -15,6 +15,10 @@ namespace snipora {
 // Returns a ticket for ForgetTemporaryName, or -1 when too many names are remembered at once
 // (the file is then only removed by its owner).
 int RememberTemporaryName(int folder, const char* name);
+// A private folder `name` in `folder`, open as `inside`, whose files are named by their numbers
+// from 0: the signal removes the first `files` of them (CountTemporaryFiles), then the folder.
+int RememberTemporaryFolder(int folder, const char* name, int inside);
+void CountTemporaryFiles(int ticket, int files);
 void ForgetTemporaryName(int ticket);
 
 // TERM, INT and HUP wait while one lives, and arrive when the last one ends.

@@ -113,10 +113,10 @@ std::vector<Span> Widen(const std::vector<QuietStretch>& candidates, std::int64_
 SilenceScan FindSilences(const std::string& fileName, CutPoint start, std::optional<CutPoint> end,
                          const SilenceOptions& options) {
     SourceFile source(fileName);
-    const StreamStart head = FindFirstFrame(source);
-    if (!head.isMp3)
+    const StreamLayout layout = DescribeStream(source);
+    if (!layout.IsMp3())
         throw SilenceSearchRefused(SilenceSearchRefused::Why::NotMp3, "not an MP3 file");
-    Stream stream{head.FirstFrame(), AudioEnd(source.Size(), FindTrailingTags(source))};
+    Stream stream{layout.FirstFrame(), layout.audioEnd};
     {
         FrameWalker walk(source, stream.firstFrame, stream.audioEnd);
         const std::optional<AudioFrame> first = NextAudioFrame(walk);
@@ -126,7 +126,7 @@ SilenceScan FindSilences(const std::string& fileName, CutPoint start, std::optio
         stream.rate = first->sampleRate;
         stream.samplesPerFrame = first->samples;
     }
-    const GaplessInfo gap = ReadGaplessInfo(source, stream.firstFrame);
+    const GaplessInfo& gap = layout.gapless;
     // Where the gapless timeline starts in the decoded frames, as for --exact.
     const std::int64_t offset = gap.DeclaresGap() ? gap.Delay() + DecoderDelay : 0;
 

@@ -16,8 +16,8 @@ bool IsFreeFormatHeader(const std::uint8_t* head) {
 
 std::optional<CheckedFrame> CheckedFrames::Next() {
     while (!walk.AtEnd()) {
-        const StreamUnit unit = walk.StepFrame();
-        if (unit.length == 0) {
+        const WalkStep unit = walk.Step();
+        if (!unit.IsAudio()) {
             CheckStrayUnit(unit);
             continue;
         }
@@ -31,7 +31,7 @@ std::optional<CheckedFrame> CheckedFrames::Next() {
     return std::nullopt;
 }
 
-void CheckedFrames::CheckStrayUnit(const StreamUnit& unit) {
+void CheckedFrames::CheckStrayUnit(const WalkStep& unit) {
     if (walk.AtEnd())
         return; // the end of the audio, or a last frame cut short
     const std::uint8_t* head = source.Bytes(unit.start, 4);

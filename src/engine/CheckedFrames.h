@@ -14,7 +14,7 @@ namespace snipora {
 
 struct CheckedFrame {
     std::int64_t offset = 0;
-    FrameInfo info;
+    FrameHeader info;
     const std::uint8_t* bytes = nullptr; // valid until the source is read again
 };
 
@@ -42,14 +42,14 @@ public:
     std::optional<CheckedFrame> Next();
 
 private:
-    void CheckStrayUnit(const StreamUnit& unit);
+    void CheckStrayUnit(const WalkStep& unit);
     void CheckFormat(const CheckedFrame& frame);
 
     SourceFile& source;
     FrameWalker walk;
     std::int64_t streamStart;
     FrameNumbering numbering;
-    std::optional<FrameInfo> format;
+    std::optional<FrameHeader> format;
 };
 
 } // namespace snipora

@@ -11,7 +11,9 @@ struct ClipFigures {
     std::int64_t audioBytes = 0; // the copied audio frames
     std::int64_t infoBytes = 0;  // the information frame and the silent frames made for the clip
     std::int64_t frames = 0;     // audio frames, made ones included
-    double ms = 0.0;             // the copied frames' durations, summed frame by frame
+    std::int64_t copiedFrames = 0;
+    std::int32_t samplesPerFrame = 0;
+    double ms = 0.0; // the copied frames' durations, summed frame by frame
     std::int32_t sampleRate = 0;
     std::int32_t delay = 0; // what the information frame declares
     std::int32_t padding = 0;

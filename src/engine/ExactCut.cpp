@@ -23,15 +23,15 @@ FrameFacts FactsOf(const CheckedFrame& frame) {
 }
 
 // How far back a frame's side information can point.
-std::int32_t MaxMainDataBegin(const FrameInfo& frame) {
-    return frame.version == 1.0 ? 511 : 255;
+std::int32_t MaxMainDataBegin(const FrameHeader& frame) {
+    return frame.version == MpegVersion::Mpeg1 ? 511 : 255;
 }
 
 // A granule's output leans on the granule before it (the transform's overlap) and the synthesis
 // filter's history reaches into the one before that: two granules must decode as they do in the
 // source before the first heard one. MPEG-1 frames hold two granules, the others one.
-std::int64_t SettledFrames(const FrameInfo& frame) {
-    return frame.version == 1.0 ? 1 : 2;
+std::int64_t SettledFrames(const FrameHeader& frame) {
+    return frame.version == MpegVersion::Mpeg1 ? 1 : 2;
 }
 
 // libmpg123 does not decode the frames of a clip that lie more than this many frames before
@@ -79,7 +79,7 @@ private:
     SourceFile& source;
     CheckedFrames frames;
     const GaplessInfo& gap;
-    FrameInfo format;
+    FrameHeader format;
     ExactPlan plan;
     std::deque<FrameFacts> recent;
     std::int64_t recentFirst = 0; // the frame number of recent.front()
@@ -259,7 +259,7 @@ bool Planner::InStep(std::int64_t decodedBefore, std::int64_t heard) const {
 bool Planner::KnownInStep(std::int64_t decodedBefore, std::int64_t heard) const {
     if (decodedBefore == heard && plan.madeFrames == 0)
         return true;
-    return format.version == 1.0 && InStep(decodedBefore, heard);
+    return format.version == MpegVersion::Mpeg1 && InStep(decodedBefore, heard);
 }
 
 // The fewest made frames before the copied ones that keep the decoder in step with the

@@ -20,8 +20,8 @@ constexpr std::size_t MaxPrerollFrames = 16;
 
 std::optional<AudioFrame> NextAudioFrame(FrameWalker& walk) {
     while (!walk.AtEnd()) {
-        const StreamUnit unit = walk.StepFrame();
-        if (unit.length > 0)
+        const WalkStep unit = walk.Step();
+        if (unit.IsAudio())
             return AudioFrame{unit.start, unit.length, unit.frame.sampleRate,
                               unit.frame.samplesPerFrame, unit.frame.duration};
     }
@@ -29,19 +29,27 @@ std::optional<AudioFrame> NextAudioFrame(FrameWalker& walk) {
 }
 
 std::optional<FrameIndex> FrameIndex::Build(SourceFile& file, Use use) {
-    const StreamStart start = FindFirstFrame(file);
-    if (!start.isMp3)
+    const StreamLayout layout = DescribeStream(file);
+    if (!layout.IsMp3())
         return std::nullopt;
     FrameIndex index;
-    index.audioEnd = snipora::AudioEnd(file.Size(), FindTrailingTags(file));
-    FrameWalker walk(file, start.FirstFrame(), index.audioEnd);
+    index.audioEnd = layout.audioEnd;
+    FrameWalker walk(file, layout.FirstFrame(), index.audioEnd);
     std::size_t count = 0;
-    for (auto frame = NextAudioFrame(walk); frame; frame = NextAudioFrame(walk), ++count) {
+    std::int32_t firstBitrate = 0;
+    while (!walk.AtEnd()) {
+        const WalkStep unit = walk.Step();
+        if (!unit.IsAudio())
+            continue;
         if (use == Use::Seekable && count % FramesPerEntry == 0)
-            index.entries.push_back({frame->offset, index.totalMs});
-        if (count == 0)
-            index.firstSampleRate = frame->sampleRate;
-        index.totalMs += frame->durationMs;
+            index.entries.push_back({unit.start, index.totalMs});
+        if (count++ == 0) {
+            index.firstSampleRate = unit.frame.sampleRate;
+            firstBitrate = unit.frame.bitrate;
+        }
+        index.sameBitrate = index.sameBitrate && unit.frame.bitrate == firstBitrate;
+        index.audioBytes += unit.length;
+        index.totalMs += unit.frame.duration;
     }
     index.entries.shrink_to_fit();
     return index;

@@ -61,6 +61,9 @@ public:
     static std::optional<FrameIndex> Build(SourceFile& file, Use use = Use::Seekable);
 
     double TotalMs() const { return totalMs; }
+    std::int64_t AudioBytes() const { return audioBytes; }
+    // False when the frames' bitrates differ.
+    bool SameBitrate() const { return sameBitrate; }
     // The playing time a media player reports: whole milliseconds, at most INT32_MAX.
     std::int32_t LengthMs() const;
     // Zero when the file holds no audio frame at all.
@@ -77,6 +80,8 @@ private:
     std::int64_t audioEnd = 0;
     std::vector<Entry> entries;
     double totalMs = 0.0;
+    std::int64_t audioBytes = 0;
+    bool sameBitrate = true;
     std::int32_t firstSampleRate = 0;
 };
 

@@ -13,7 +13,7 @@ bool HasMarkerAt(SourceFile& source, std::int64_t pos, bool (*isMarker)(const st
 
 // Both markers within the frame's bytes at hand: reading them through the source could refill
 // its buffer over those bytes. Only a frame too short to hold them is read past its end.
-bool IsVbrInfoFrame(SourceFile& source, std::int64_t framePos, const FrameInfo& frame,
+bool IsVbrInfoFrame(SourceFile& source, std::int64_t framePos, const FrameHeader& frame,
                     const std::uint8_t* bytes) {
     const std::int32_t xing = XingMarkerOffset(frame);
     if (bytes == nullptr || frame.length < std::max(xing, VbriMarkerOffset) + 4)
@@ -23,16 +23,16 @@ bool IsVbrInfoFrame(SourceFile& source, std::int64_t framePos, const FrameInfo& 
 
 } // namespace
 
-bool IsVbrInfoFrame(SourceFile& source, std::int64_t framePos, const FrameInfo& frame) {
+bool IsVbrInfoFrame(SourceFile& source, std::int64_t framePos, const FrameHeader& frame) {
     return HasMarkerAt(source, framePos + XingMarkerOffset(frame), IsXingMarker) ||
            HasMarkerAt(source, framePos + VbriMarkerOffset, IsVbriMarker);
 }
 
-const FrameInfo* FrameWalker::Header(const std::uint8_t* head) {
+const FrameHeader* FrameWalker::Header(const std::uint8_t* head) {
     const std::uint32_t key =
         0x01000000u | (std::uint32_t{head[1]} << 16) | (std::uint32_t{head[2]} << 8) | head[3];
     if (key != lastKey) {
-        const std::optional<FrameInfo> frame = ReadFrameHeader(head);
+        const std::optional<FrameHeader> frame = ReadFrameHeader(head);
         if (!frame)
             return nullptr;
         lastKey = key;
@@ -41,13 +41,13 @@ const FrameInfo* FrameWalker::Header(const std::uint8_t* head) {
     return &lastFrame;
 }
 
-StreamUnit FrameWalker::StepFrame() {
+WalkStep FrameWalker::Step() {
     const std::int64_t start = position;
     const std::uint8_t* head = source.Bytes(start, 4);
     if (head == nullptr)
         return EndAudio(start);
     if (head[0] == 0xFF) {
-        if (const FrameInfo* frame = Header(head)) {
+        if (const FrameHeader* frame = Header(head)) {
             if (start + frame->length > audioEnd)
                 return EndAudio(start);
             position = start + frame->length;

@@ -6,10 +6,10 @@ namespace snipora {
 
 void LengthOnlyPlayer::Open() {
     open = false;
-    const FrameIndex index =
-        IndexMediaSource(*OpenMediaSource(fileName), fileName, FrameIndex::Use::LengthOnly);
-    length = index.LengthMs();
-    fullLength = static_cast<std::int64_t>(index.TotalMs());
+    frames = std::make_shared<const FrameIndex>(
+        IndexMediaSource(*OpenMediaSource(fileName), fileName, FrameIndex::Use::LengthOnly));
+    length = frames->LengthMs();
+    fullLength = static_cast<std::int64_t>(frames->TotalMs());
     open = true;
 }
 

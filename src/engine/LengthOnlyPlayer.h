@@ -21,6 +21,7 @@ public:
     void Play() override;
     TMPModes Mode() const override { return open ? mpStopped : mpNotReady; }
     void Close() override { open = false; }
+    std::shared_ptr<const FrameIndex> Frames() const override { return open ? frames : nullptr; }
     // The playing time of the last file opened, not held to the 32 bits of Length.
     std::int64_t FullLengthMs() const { return fullLength; }
 
@@ -28,6 +29,7 @@ private:
     std::string fileName;
     std::int32_t length = 0;
     std::int64_t fullLength = 0;
+    std::shared_ptr<const FrameIndex> frames;
     bool open = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,8 @@ enum TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaus
 enum TMPTimeFormats { tfMilliseconds };
 
 namespace snipora {
+
+class FrameIndex;
 
 // The media player the engine drives, for the playing time and for listening. Lengths and
 // positions count every audio frame from the first one, in the same way the clip writer counts
@@ -36,6 +39,9 @@ public:
     virtual void Play() = 0;
     virtual TMPModes Mode() const = 0;
     virtual void Close() = 0;
+    // The frames of the open file as the player's walk found them, for a caller that needs the
+    // same walk; none when the player keeps no such walk.
+    virtual std::shared_ptr<const FrameIndex> Frames() const { return nullptr; }
 };
 
 } // namespace snipora

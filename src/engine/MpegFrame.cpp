@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace snipora {
+
 const std::array<std::array<std::array<std::int32_t, 14>, 3>, 2> BitrateTable = {{
     {{
         {32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
@@ -26,7 +28,7 @@ const std::array<std::array<std::int32_t, 3>, 2> SamplesPerFrameTable = {{
     {384, 1152, 576},
 }};
 
-std::optional<FrameInfo> ReadFrameHeader(const std::uint8_t header[4]) {
+std::optional<FrameHeader> ReadFrameHeader(const std::uint8_t header[4]) {
     if (header[0] != 0xFF)
         return std::nullopt;
     const int versionCode = (header[1] >> 3) & 3;
@@ -37,19 +39,19 @@ std::optional<FrameInfo> ReadFrameHeader(const std::uint8_t header[4]) {
         sampleRateIndex == 3)
         return std::nullopt;
 
-    FrameInfo frame;
+    FrameHeader frame;
     int versionRow = 0;
     int sampleRateRow = 0;
     switch (versionCode) {
     case 3:
-        frame.version = 1.0;
+        frame.version = MpegVersion::Mpeg1;
         break;
     case 2:
-        frame.version = 2.0;
+        frame.version = MpegVersion::Mpeg2;
         versionRow = sampleRateRow = 1;
         break;
     default:
-        frame.version = 2.5;
+        frame.version = MpegVersion::Mpeg25;
         versionRow = 1;
         sampleRateRow = 2;
         break;
@@ -83,3 +85,22 @@ std::int64_t Id3v2WholeSize(const std::uint8_t header[10]) {
     const bool footer = header[3] == 4 && (header[5] & FooterFlag) != 0;
     return std::int64_t{Id3v2HeaderSize} + Id3v2TagSize(header) + (footer ? 10 : 0);
 }
+
+bool IsWellFormedId3v2Header(const std::uint8_t header[10]) {
+    return IsId3v2Header(header) && header[3] != 0xFF && header[4] != 0xFF &&
+           (header[6] | header[7] | header[8] | header[9]) < 0x80;
+}
+
+double VersionNumber(MpegVersion version) {
+    switch (version) {
+    case MpegVersion::Mpeg1:
+        return 1.0;
+    case MpegVersion::Mpeg2:
+        return 2.0;
+    case MpegVersion::Mpeg25:
+        return 2.5;
+    }
+    return 0.0;
+}
+
+} // namespace snipora

@@ -12,7 +12,7 @@ std::vector<std::uint8_t> BuildReservoirFrame(const std::uint8_t header[4],
                                               std::span<const std::uint8_t> reservoir) {
     std::uint8_t head[4] = {header[0], static_cast<std::uint8_t>(header[1] | 1),
                             static_cast<std::uint8_t>(header[2] & ~2), header[3]};
-    std::optional<FrameInfo> frame = ReadFrameHeader(head);
+    std::optional<FrameHeader> frame = ReadFrameHeader(head);
     auto room = [&] { return frame->length - 4 - SideInfoSize(*frame); };
     while (frame && room() < static_cast<std::int32_t>(reservoir.size())) {
         if ((head[2] >> 4) >= 14)

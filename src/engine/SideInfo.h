@@ -15,8 +15,8 @@ struct ReservoirUse {
 };
 
 bool HasCrc(const std::uint8_t header[4]);
-std::int32_t SideInfoSize(const FrameInfo& frame);
+std::int32_t SideInfoSize(const FrameHeader& frame);
 // frame points to the frame's first byte and holds frame.length bytes.
-ReservoirUse ReadReservoirUse(const FrameInfo& frame, const std::uint8_t* bytes);
+ReservoirUse ReadReservoirUse(const FrameHeader& frame, const std::uint8_t* bytes);
 
 } // namespace snipora

@@ -3,6 +3,7 @@
 #include "base/FileTypeName.h"
 #include "base/SpareBuffer.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
@@ -13,6 +14,8 @@
 namespace snipora {
 
 namespace {
+
+std::atomic<std::int64_t> allBytesRead{0};
 
 [[noreturn]] void ThrowFileError(const char* what, const std::string& name, int error) {
     throw std::system_error(error, std::generic_category(), std::string(what) + " " + name);
@@ -32,7 +35,8 @@ private:
 
 } // namespace
 
-SourceFile::SourceFile(const std::string& fileName) : name(fileName), buffer(TakeSpareBuffer()) {
+SourceFile::SourceFile(const std::string& fileName)
+    : name(fileName), buffers{TakeSpareBuffer(), TakeSpareBuffer()} {
     // Not blocking: a named pipe must not hang the open; it is refused below like any file that
     // is not a regular file.
     fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -62,16 +66,18 @@ SourceFile::SourceFile(const std::string& fileName) : name(fileName), buffer(Tak
 
 SourceFile::~SourceFile() {
     ::close(fd);
-    GiveBackSpareBuffer(std::move(buffer));
+    GiveBackSpareBuffer(std::move(buffers[0]));
+    GiveBackSpareBuffer(std::move(buffers[1]));
 }
 
 void SourceFile::Fill(std::int64_t pos) {
-    if (beforeRefill)
-        beforeRefill();
+    current = 1 - current;
+    ++refills;
+    std::uint8_t* const buffer = buffers[current].get();
     bufferPos = pos;
     bufferLen = 0;
     while (bufferLen < Capacity) {
-        const ssize_t got = ::pread(fd, buffer.get() + bufferLen, Capacity - bufferLen,
+        const ssize_t got = ::pread(fd, buffer + bufferLen, Capacity - bufferLen,
                                     pos + static_cast<std::int64_t>(bufferLen));
         if (got == 0)
             break;
@@ -84,6 +90,7 @@ void SourceFile::Fill(std::int64_t pos) {
         }
         bufferLen += static_cast<std::size_t>(got);
         bytesRead += got;
+        allBytesRead += got;
     }
     if (bufferLen < Capacity && pos + static_cast<std::int64_t>(bufferLen) < size) {
         bufferLen = 0;
@@ -95,7 +102,7 @@ std::span<const std::uint8_t> SourceFile::BytesFrom(std::int64_t pos) {
     if (pos < bufferPos || pos >= bufferPos + static_cast<std::int64_t>(bufferLen))
         Fill(pos);
     const auto offset = static_cast<std::size_t>(pos - bufferPos);
-    return {buffer.get() + offset, bufferLen - offset};
+    return {buffers[current].get() + offset, bufferLen - offset};
 }
 
 const std::uint8_t* SourceFile::BytesRefilling(std::int64_t pos, std::size_t n) {
@@ -114,6 +121,20 @@ bool SourceFile::IsFile(const std::string& path) const {
     struct stat own {};
     return ::stat(path.c_str(), &other) == 0 && ::fstat(fd, &own) == 0 &&
            other.st_dev == own.st_dev && other.st_ino == own.st_ino;
+}
+
+std::int64_t SourceFile::AllBytesRead() {
+    return allBytesRead;
+}
+
+std::unique_ptr<SourceFile> OpenSource(const std::string& fileName, FileFailure& failure) {
+    try {
+        return std::make_unique<SourceFile>(fileName);
+    } catch (const std::system_error& error) {
+        failure = {FileFailure::Kind::SourceNotOpened, error.code().value(), error.what(),
+                   fileName};
+        return nullptr;
+    }
 }
 
 } // namespace snipora

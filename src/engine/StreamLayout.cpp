@@ -6,7 +6,9 @@
 #include <cstring>
 #include <limits>
 
-std::optional<std::int64_t> SkipZeroBytes(snipora::SourceFile& source, std::int64_t pos) {
+namespace snipora {
+
+std::optional<std::int64_t> SkipZeroBytes(SourceFile& source, std::int64_t pos) {
     for (;;) {
         const auto bytes = source.BytesFrom(pos);
         if (bytes.empty())
@@ -19,13 +21,12 @@ std::optional<std::int64_t> SkipZeroBytes(snipora::SourceFile& source, std::int6
     }
 }
 
-namespace snipora {
 namespace {
 
 // How far past the expected place a stream that begins with something else is looked for.
 constexpr std::int64_t FrameSearchSpan = 64 * 1024;
 
-std::optional<FrameInfo> FrameHeaderAt(SourceFile& source, std::int64_t pos) {
+std::optional<FrameHeader> FrameHeaderAt(SourceFile& source, std::int64_t pos) {
     const std::uint8_t* bytes = source.Bytes(pos, 4);
     if (bytes == nullptr || bytes[0] != 0xFF || (bytes[1] & 0xE0) != 0xE0)
         return std::nullopt;
@@ -114,6 +115,20 @@ TrailingTags FindTrailingTags(SourceFile& source) {
             tags.apeSize = 32;
     }
     return tags;
+}
+
+StreamLayout DescribeStream(SourceFile& source) {
+    StreamLayout layout;
+    // The end first: the walk that follows then goes on in the buffer that holds the beginning.
+    const TrailingTags trailing = FindTrailingTags(source);
+    layout.start = FindFirstFrame(source);
+    if (!layout.start.isMp3)
+        return layout;
+    layout.format = ReadFrameHeader(layout.start.header.data());
+    layout.gapless = ReadGaplessInfo(source, layout.FirstFrame());
+    layout.trailing = trailing;
+    layout.audioEnd = AudioEnd(source.Size(), layout.trailing);
+    return layout;
 }
 
 } // namespace snipora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/GaplessInfo.h"
+#include "engine/MpegFrame.h"
 #include "engine/SourceFile.h"
 
 #include <array>
@@ -34,7 +36,24 @@ inline std::int64_t AudioEnd(std::int64_t fileSize, const TrailingTags& tags) {
     return fileSize - tags.id3v1Size - tags.apeSize;
 }
 
-} // namespace snipora
+// Everything a job needs to know of a source before it walks its frames, found once when the
+// source is opened: where the audio begins and ends, the tags around it, the first frame's
+// format and what the information frame says (the LAME extension's gap, the frame count).
+struct StreamLayout {
+    StreamStart start;
+    TrailingTags trailing; // read only for an MP3 file
+    std::int64_t audioEnd = 0;
+    std::optional<FrameHeader> format; // of the first frame
+    GaplessInfo gapless;
+
+    bool IsMp3() const { return start.isMp3; }
+    std::int64_t FirstFrame() const { return start.FirstFrame(); }
+};
+
+// Throws std::system_error when the source cannot be read.
+StreamLayout DescribeStream(SourceFile& source);
 
 // The position of the first non-zero byte at or after pos, or none when only zero bytes follow.
-std::optional<std::int64_t> SkipZeroBytes(snipora::SourceFile& source, std::int64_t pos);
+std::optional<std::int64_t> SkipZeroBytes(SourceFile& source, std::int64_t pos);
+
+} // namespace snipora

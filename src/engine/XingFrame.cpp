@@ -85,7 +85,7 @@ void WriteExtension(std::uint8_t* p, const LameExtension& lame) {
 
 } // namespace
 
-std::optional<XingTag> ReadXingTag(const FrameInfo& frame, const std::uint8_t* bytes) {
+std::optional<XingTag> ReadXingTag(const FrameHeader& frame, const std::uint8_t* bytes) {
     const std::int32_t marker = XingMarkerOffset(frame);
     if (frame.length < marker + 8 || !IsXingMarker(bytes + marker))
         return std::nullopt;
@@ -119,7 +119,7 @@ std::optional<XingTag> ReadXingTag(const FrameInfo& frame, const std::uint8_t* b
 std::vector<std::uint8_t> BuildXingFrame(const std::uint8_t header[4], const XingTag& tag) {
     std::uint8_t head[4] = {header[0], static_cast<std::uint8_t>(header[1] | 1),
                             static_cast<std::uint8_t>(header[2] & ~2), header[3]};
-    std::optional<FrameInfo> frame = ReadFrameHeader(head);
+    std::optional<FrameHeader> frame = ReadFrameHeader(head);
     while (frame && frame->length < XingMarkerOffset(*frame) + ExtensionOffset + ExtensionSize) {
         if ((head[2] >> 4) >= 14)
             throw std::invalid_argument("no bitrate gives a frame that holds an information tag");

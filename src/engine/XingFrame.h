@@ -47,7 +47,7 @@ struct XingTag {
 
 // The tag of an information frame whose frame.length bytes are at bytes, or none when the
 // frame carries no "Xing" or "Info" marker.
-std::optional<XingTag> ReadXingTag(const FrameInfo& frame, const std::uint8_t* bytes);
+std::optional<XingTag> ReadXingTag(const FrameHeader& frame, const std::uint8_t* bytes);
 
 // An information frame for a stream whose first audio frame has the given header: the same
 // version, sample rate, channel mode and flags, without CRC or padding, at the lowest bitrate

@@ -3,6 +3,7 @@
 #include "base/AnsiCodePage.h"
 #include "base/ProfileFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -50,11 +51,16 @@ constexpr TFailureEntry Entries[] = {
     {Kind::SourceGone, nullptr, "Ms_FailSourceGone", "无法写入：%s 已不存在", false},
     {Kind::NotMp3, nullptr, "Ms_FailNotMp3", "无法写入：没有打开MP3文件", false},
     {Kind::NoAudio, nullptr, "Ms_FailNoAudio", "未写入：所选范围内没有音频", false},
+    {Kind::RangeRefused, nullptr, "Ms_FailRefused", "未写入：%s", false},
+    {Kind::StreamRefused, nullptr, "Ms_FailRefused", "未写入：%s", false},
 };
 
 constexpr const char* OpenKey = "Ms_FailOpen";
 constexpr const char* OpenChinese = "无法读取";
 constexpr const char* OpenEnglish = "cannot be read";
+constexpr const char* PlayKey = "Ms_FailPlay";
+constexpr const char* PlayChinese = "无法播放";
+constexpr const char* PlayEnglish = "cannot be played";
 
 const TFailureEntry* EntryOf(const FileFailure& failure) {
     for (const TFailureEntry& entry : Entries)
@@ -80,8 +86,10 @@ const std::vector<std::string>& FailureKeys() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> all;
         for (const TFailureEntry& entry : Entries)
-            all.emplace_back(entry.key);
+            if (std::find(all.begin(), all.end(), entry.key) == all.end())
+                all.emplace_back(entry.key);
         all.emplace_back(OpenKey);
+        all.emplace_back(PlayKey);
         return all;
     }();
     return keys;
@@ -92,6 +100,7 @@ TFailureTexts BuiltInFailureTexts() {
     for (const TFailureEntry& entry : Entries)
         texts[entry.key] = entry.chinese;
     texts[OpenKey] = OpenChinese;
+    texts[PlayKey] = PlayChinese;
     return texts;
 }
 
@@ -118,6 +127,11 @@ std::string FailureText(const FileFailure& failure, const TFailureTexts& texts) 
 
 std::string OpenFailureText(int error, const TFailureTexts& texts) {
     return Lookup(texts, OpenKey).value_or(OpenEnglish) + SystemText(error);
+}
+
+std::string PlayFailureText(const std::string& deviceText, const TFailureTexts& texts) {
+    const std::string reason = Lookup(texts, PlayKey).value_or(PlayEnglish);
+    return deviceText.empty() ? reason : reason + " (" + deviceText + ")";
 }
 
 } // namespace snipora

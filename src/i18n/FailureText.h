@@ -25,5 +25,7 @@ TFailureTexts ReadFailureTexts(const std::string& languageFile);
 std::string FailureText(const FileFailure& failure, const TFailureTexts& texts);
 // Why a file could not be opened for reading, from the system's error number.
 std::string OpenFailureText(int error, const TFailureTexts& texts);
+// Why a file that can be read could not be played; the sound device's own text follows.
+std::string PlayFailureText(const std::string& deviceText, const TFailureTexts& texts);
 
 } // namespace snipora

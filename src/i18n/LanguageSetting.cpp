@@ -3,6 +3,7 @@
 #include "base/ProfileFile.h"
 #include "i18n/IntegerValue.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
@@ -38,10 +39,36 @@ std::string ConfigurationFolder() {
     return "/.config";
 }
 
+bool IsUnder(const std::filesystem::path& folder, const std::filesystem::path& place) {
+    const auto [mismatch, unused] =
+        std::mismatch(place.begin(), place.end(), folder.begin(), folder.end());
+    return mismatch == place.end();
+}
+
 } // namespace
 
+bool IsSystemProgramFolder(const std::string& folder) {
+    // Where packages and administrators put programs, and where this build installs itself.
+    static const char* const places[] = {
+        "/usr",   "/opt",  "/bin", "/sbin",      "/lib",       "/lib32",
+        "/lib64", "/snap", "/app", "/nix/store", "/gnu/store", SNIPORA_INSTALLED_FOLDER};
+    std::error_code ignored;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, ignored);
+    if (resolved.empty())
+        resolved = std::filesystem::path(folder).lexically_normal();
+    resolved = resolved.lexically_normal();
+    for (const char* place : places) {
+        const std::filesystem::path root = std::filesystem::path(place).lexically_normal();
+        if (root.is_absolute() && root != "/" && IsUnder(resolved, root))
+            return true;
+    }
+    return false;
+}
+
 std::string SettingsFilePath(const std::string& appDir) {
-    if (FolderTakesFiles(appDir))
+    // Root may write into an installed program's folder, but a file left there would outlive
+    // the package's removal.
+    if (FolderTakesFiles(appDir) && !IsSystemProgramFolder(appDir))
         return appDir + SettingsFileName;
     return ConfigurationFolder() + "/Snipora/" + SettingsFileName;
 }

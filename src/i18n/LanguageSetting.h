@@ -22,9 +22,13 @@ std::string LanguageFilePath();
 
 namespace snipora {
 
-// "Snipora.ini" beside the program while its folder takes files, as a portable copy has it;
-// otherwise "Snipora/Snipora.ini" in the user's configuration folder ($XDG_CONFIG_HOME, by
-// default ~/.config), since an installed program's folder belongs to the system.
+// Whether a program in this folder was installed for the system (under /usr, /opt and the
+// like, or under this build's install prefix) rather than copied somewhere as a portable copy.
+bool IsSystemProgramFolder(const std::string& folder);
+// "Snipora.ini" beside the program while its folder takes files and is no system folder, as a
+// portable copy has it; otherwise "Snipora/Snipora.ini" in the user's configuration folder
+// ($XDG_CONFIG_HOME, by default ~/.config), since an installed program's folder belongs to the
+// system.
 std::string SettingsFilePath(const std::string& appDir);
 
 } // namespace snipora

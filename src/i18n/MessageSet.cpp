@@ -33,6 +33,9 @@ TMessageSet ReadMessageSet(const std::string& languageFile) {
         read("Ms_TextNotInCodePage",
              "The %s field holds characters that the tag's code page cannot store. Save it with "
              "those characters replaced by \"?\"?");
+    set.Ms_CommentCut =
+        read("Ms_CommentCut", "With a track number the tag keeps only the first 28 bytes of the "
+                              "comment, so \"%s\" would be cut off. Save it so?");
     return set;
 }
 

@@ -21,10 +21,12 @@ struct TMessageSet {
     std::string Ms_EmptySelection;
     // "%s" stands for the name of the tag field.
     std::string Ms_TextNotInCodePage;
+    // "%s" stands for the end of the comment that a track number leaves no room for.
+    std::string Ms_CommentCut;
 };
 
 // The section "Messages" of a language file, read afresh. A text the file lacks is empty,
-// except the two that came after the first nine: where a file lacks them or leaves them
+// except those that came after the first nine: where a file lacks them or leaves them
 // empty they are English, so no message box ever comes up empty for them.
 TMessageSet ReadMessageSet(const std::string& languageFile);
 

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <utility>
+
 TRzBmpButton::TRzBmpButton(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_Hover);
 }
@@ -14,6 +16,23 @@ void TRzBmpButton::SetFace(Face face, const QImage& picture) {
     faces[Index(face)] = picture;
     Rebuild(face);
     update();
+}
+
+void TRzBmpButton::SetFacePainter(FacePainter painter) {
+    facePainter = std::move(painter);
+    PaintFaces();
+}
+
+void TRzBmpButton::SetCaption(const QString& caption) {
+    setText(caption);
+    PaintFaces();
+}
+
+void TRzBmpButton::PaintFaces() {
+    if (!facePainter)
+        return;
+    for (Face face : {Face::Up, Face::Hot, Face::Disabled})
+        SetFace(face, facePainter(face, text()));
 }
 
 void TRzBmpButton::SetTransparentColor(const QColor& colour) {
@@ -44,7 +63,7 @@ void TRzBmpButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int shift = isDown() ? 1 : 0; // a pressed button sinks by a pixel
     painter.drawPixmap(shift, shift, shown[Index(Current())]);
-    if (!text().isEmpty()) {
+    if (!text().isEmpty() && !facePainter) {
         painter.setPen(palette().color(QPalette::ButtonText));
         painter.drawText(rect().adjusted(shift, captionMargin + shift, shift, shift),
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, text());

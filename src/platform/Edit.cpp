@@ -52,7 +52,8 @@ TRzEdit::TRzEdit(QWidget* parent) : QLineEdit(parent) {
 
 void TRzEdit::SetMaxLength(int length) {
     maxLength = length;
-    setMaxLength(length > 0 ? length : 32767);
+    // A lower limit holds back typing but never cuts what the field already holds.
+    setMaxLength(length > 0 ? std::max(length, int(text().size())) : 32767);
     delete validator();
     setValidator(length > 0 ? new TAnsiByteLimit(length, this) : nullptr);
 }

@@ -142,8 +142,11 @@ void TFormShadow::FormPosChanged() {
     const QPoint at = form->frameGeometry().topLeft();
     setGeometry(QRect(at - QPoint(snipora::ShadowMargin, snipora::ShadowMargin),
                       QSize(image.Width, image.Height)));
+    const bool appearing = !isVisible();
     // Showing a tool window raises it, so it goes below the form afterwards.
     show();
+    if (appearing)
+        DropCompositorShadow();
     formTopLevel = snipora::StackBelow(this, form);
 }
 
@@ -157,6 +160,16 @@ void TFormShadow::FormRestacked(std::uint32_t window, std::uint32_t below) {
         return;
     if ((window == formTopLevel && below != self) || (window != formTopLevel && below == self))
         formTopLevel = snipora::StackBelow(this, form);
+}
+
+// A compositing manager that draws shadows of its own (xcompmgr -c) may make one for this
+// window while it is still unmapped, before it knows the window is translucent, and keep it:
+// a dark box inside the halo that is left painted where the halo was after each move. A change
+// of size once the window is shown makes it drop that shadow and never make one again.
+void TFormShadow::DropCompositorShadow() {
+    const QSize size = this->size();
+    resize(size + QSize(1, 1));
+    resize(size);
 }
 
 snipora::TShadowSource TFormShadow::DescribeForm() const {

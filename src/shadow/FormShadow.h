@@ -41,6 +41,7 @@ protected:
 private:
     void RequestFrameChange();
     void FormPosChanged();
+    void DropCompositorShadow();
     void FormRestacked(std::uint32_t window, std::uint32_t below);
     void RebuildImage();
     void PushImage();

@@ -2,6 +2,7 @@
 
 #include "skin/SkinArt.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -120,6 +121,15 @@ void PaintInfo(QPainter& painter) {
     painter.drawRoundedRect(QRectF(27.5, 28, 9, 2.4), 0.8, 0.8);
 }
 
+// The caption's font, made smaller until a long translation fits the face.
+QFont CaptionFont(const QString& caption, Captions captions) {
+    constexpr int room = 62;
+    QFont font = captions == Captions::Chinese ? ChineseFont(13) : LatinFont(12, true);
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(caption) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
 QImage ContentLayer(const IconPainter& paintIcon, const QString& caption, Captions captions) {
     QImage icon = NewTransparent(64, 64);
     {
@@ -133,7 +143,7 @@ QImage ContentLayer(const IconPainter& paintIcon, const QString& caption, Captio
     DrawSoftShadow(painter, icon, QPoint(0, 1), 1, 120);
     painter.drawImage(0, 0, icon);
 
-    painter.setFont(captions == Captions::Chinese ? ChineseFont(13) : LatinFont(12, true));
+    painter.setFont(CaptionFont(caption, captions));
     const QRect textBox(0, 43, 64, 17);
     painter.setPen(QColor(8, 36, 80, 150));
     painter.drawText(textBox.translated(0, 1), Qt::AlignHCenter | Qt::AlignVCenter, caption);
@@ -179,6 +189,18 @@ QImage SaveButtonFace(Face face, Captions captions) {
 QImage AboutButtonFace(Face face, Captions captions) {
     return BigFace(AboutButtonPlace, face, PaintInfo,
                    captions == Captions::Chinese ? QString::fromUtf8("关于") : "About", captions);
+}
+
+QImage OpenButtonFace(Face face, const QString& caption) {
+    return BigFace(OpenButtonPlace, face, PaintFolder, caption, Captions::English);
+}
+
+QImage SaveButtonFace(Face face, const QString& caption) {
+    return BigFace(SaveButtonPlace, face, PaintFloppy, caption, Captions::English);
+}
+
+QImage AboutButtonFace(Face face, const QString& caption) {
+    return BigFace(AboutButtonPlace, face, PaintInfo, caption, Captions::English);
 }
 
 } // namespace snipora::Skin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 
 // Every skin picture of the program, painted in code at its exact size. Faces of bitmap
 // buttons are painted on olive (128, 128, 0), the colour the buttons leave transparent; their
@@ -17,15 +18,19 @@ QImage MainBackground();                              // 592x452
 QImage OpenButtonFace(Face face, Captions captions);  // 64x64, Up and Hot
 QImage SaveButtonFace(Face face, Captions captions);  // 64x64, Up, Hot and Disabled
 QImage AboutButtonFace(Face face, Captions captions); // 64x64, Up and Hot
-QImage CloseButtonFace(Face face);                    // 40x20, Up and Hot
-QImage MinimizeButtonFace(Face face);                 // 27x20, Up and Hot
-QImage TrackThumb();                                  // 54x18: three 18x18 thumbs side by side
-QImage PlayGlyph();                                   // 16x16
-QImage StopGlyph();                                   // 16x16
-QImage FileLoadedIcon();                              // 16x16
-QImage NoFileIcon();                                  // 16x16
-QImage BusyPlate();                                   // 190x50
-QImage AppIcon();                                     // 64x64
+// The same faces with a caption of a language file, in a smaller font where it is long.
+QImage OpenButtonFace(Face face, const QString& caption);
+QImage SaveButtonFace(Face face, const QString& caption);
+QImage AboutButtonFace(Face face, const QString& caption);
+QImage CloseButtonFace(Face face);    // 40x20, Up and Hot
+QImage MinimizeButtonFace(Face face); // 27x20, Up and Hot
+QImage TrackThumb();                  // 54x18: three 18x18 thumbs side by side
+QImage PlayGlyph();                   // 16x16
+QImage StopGlyph();                   // 16x16
+QImage FileLoadedIcon();              // 16x16
+QImage NoFileIcon();                  // 16x16
+QImage BusyPlate();                   // 190x50
+QImage AppIcon();                     // 64x64
 
 // The play-start dialog.
 QImage PlayMsgBackground();               // 340x180

@@ -1,4 +1,5 @@
 #include "base/Version.h"
+#include "engine/OrvoMp3.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageSetting.h"
 #include "i18n/MessageSet.h"
@@ -21,6 +22,16 @@ void TFrmVE3Zezeva::ApplyLanguage(std::uint8_t Index) {
     const std::string file = AppDir + LanguageFilePath();
     LoadMessages(file);
     ApplyLanguageFile(*this, file);
+    ShowFileTextsAgain();
+}
+
+// The language file's footer text is the hint shown before any file is chosen, and the
+// channel text came from the old message set.
+void TFrmVE3Zezeva::ShowFileTextsAgain() {
+    if (!ChosenPath.isEmpty())
+        Label12->SetCaption(ChosenPath);
+    if (Mp3Engine && Mp3Engine->Info.IsMp3)
+        Label19->SetCaption(Mp3Engine->Info.Mono ? Ms_Mono : Ms_Stereo);
 }
 
 void TFrmVE3Zezeva::LoadMessages(const std::string& Path) {
@@ -36,7 +47,8 @@ void TFrmVE3Zezeva::LoadMessages(const std::string& Path) {
         {&Ms_Error, &set.Ms_Error},
         {&Ms_NotSave, &set.Ms_NotSave},
         {&Ms_EmptySelection, &set.Ms_EmptySelection},
-        {&Ms_TextNotInCodePage, &set.Ms_TextNotInCodePage}};
+        {&Ms_TextNotInCodePage, &set.Ms_TextNotInCodePage},
+        {&Ms_CommentCut, &set.Ms_CommentCut}};
     for (const auto& [text, read] : texts)
         *text = QString::fromStdString(*read);
     Ms_Failures = snipora::ReadFailureTexts(Path);

@@ -5,6 +5,9 @@
 
 #include <QActionGroup>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QFont Face(const QString& family, int points, bool bold = false) {
@@ -59,6 +62,23 @@ TRzBmpButton* NewBmpButton(QWidget* parent, const char* name, int left, int top,
     button->setGeometry(left, top, width, height);
     button->SetTransparentColor(Colors::Olive);
     return button;
+}
+
+using ButtonFace = TRzBmpButton::Face;
+
+// The faces of a big button carry its caption: the designed English faces until a language
+// file gives one in its language.
+TRzBmpButton::FacePainter CaptionedFaces(QImage (*designed)(snipora::Skin::Face,
+                                                            snipora::Skin::Captions),
+                                         QImage (*captioned)(snipora::Skin::Face, const QString&),
+                                         std::vector<ButtonFace> painted) {
+    return [=](ButtonFace face, const QString& caption) {
+        if (std::find(painted.begin(), painted.end(), face) == painted.end())
+            return QImage();
+        const auto skinFace = static_cast<snipora::Skin::Face>(static_cast<int>(face));
+        return caption.isEmpty() ? designed(skinFace, snipora::Skin::Captions::English)
+                                 : captioned(skinFace, caption);
+    };
 }
 
 TRzEdit* NewTagEdit(QWidget* parent, const char* name, int left, int top, int width,
@@ -175,12 +195,10 @@ void TFrmVE3Zezeva::CreateControls() {
     for (TRzBmpButton* titleButton : {RzBmpButton1, RzBmpButton2})
         titleButton->setFocusPolicy(Qt::NoFocus);
 
-    using snipora::Skin::Captions;
     BtnOpenMp3 = NewBmpButton(this, "BtnOpenMp3", 187, 34, 64, 64);
-    BtnOpenMp3->SetFace(TRzBmpButton::Face::Up,
-                        snipora::Skin::OpenButtonFace(snipora::Skin::Face::Up, Captions::English));
-    BtnOpenMp3->SetFace(TRzBmpButton::Face::Hot,
-                        snipora::Skin::OpenButtonFace(snipora::Skin::Face::Hot, Captions::English));
+    BtnOpenMp3->SetFacePainter(CaptionedFaces(snipora::Skin::OpenButtonFace,
+                                              snipora::Skin::OpenButtonFace,
+                                              {ButtonFace::Up, ButtonFace::Hot}));
     BtnOpenMp3->SetCaptionMargin(42);
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(15);
@@ -191,20 +209,15 @@ void TFrmVE3Zezeva::CreateControls() {
     BtnOpenMp3->setPalette(navy);
 
     BtnSaveMp3 = NewBmpButton(this, "BtnSaveMp3", 267, 34, 64, 64);
-    BtnSaveMp3->SetFace(TRzBmpButton::Face::Up,
-                        snipora::Skin::SaveButtonFace(snipora::Skin::Face::Up, Captions::English));
-    BtnSaveMp3->SetFace(TRzBmpButton::Face::Hot,
-                        snipora::Skin::SaveButtonFace(snipora::Skin::Face::Hot, Captions::English));
-    BtnSaveMp3->SetFace(
-        TRzBmpButton::Face::Disabled,
-        snipora::Skin::SaveButtonFace(snipora::Skin::Face::Disabled, Captions::English));
+    BtnSaveMp3->SetFacePainter(
+        CaptionedFaces(snipora::Skin::SaveButtonFace, snipora::Skin::SaveButtonFace,
+                       {ButtonFace::Up, ButtonFace::Hot, ButtonFace::Disabled}));
     BtnSaveMp3->setEnabled(false);
 
     BtnAbout = NewBmpButton(this, "BtnAbout", 515, 34, 64, 64);
-    BtnAbout->SetFace(TRzBmpButton::Face::Up,
-                      snipora::Skin::AboutButtonFace(snipora::Skin::Face::Up, Captions::English));
-    BtnAbout->SetFace(TRzBmpButton::Face::Hot,
-                      snipora::Skin::AboutButtonFace(snipora::Skin::Face::Hot, Captions::English));
+    BtnAbout->SetFacePainter(CaptionedFaces(snipora::Skin::AboutButtonFace,
+                                            snipora::Skin::AboutButtonFace,
+                                            {ButtonFace::Up, ButtonFace::Hot}));
 
     TrackBarPos = Named(new TRzTrackBar(this), "TrackBarPos");
     TrackBarPos->setGeometry(128, 189, 449, 20);
@@ -400,6 +413,7 @@ void TFrmVE3Zezeva::BindEvents() {
                 [this] { TrackBarPosChange(TrackBarPos); });
     BindHandler(RzMaskEdit1, &TRzEdit::Change, this, [this] { RzMaskEdit1Change(RzMaskEdit1); });
     BindHandler(RzMaskEdit2, &TRzEdit::Change, this, [this] { RzMaskEdit1Change(RzMaskEdit2); });
+    BindHandler(RzEdit5, &TRzEdit::Change, this, [this] { RzEdit5Change(RzEdit5); });
     BindHandler(BtnPlayStart, &QAbstractButton::clicked, this,
                 [this] { BtnPlayStartClick(BtnPlayStart); });
     BindHandler(BtnStop, &QAbstractButton::clicked, this, [this] { BtnStopClick(BtnStop); });

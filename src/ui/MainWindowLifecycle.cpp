@@ -82,6 +82,8 @@ void TFrmVE3Zezeva::ApplyBuiltInTexts() {
     Ms_EmptySelection = QStringLiteral("选择区为空。请把结束点移到起始点之后再保存。");
     Ms_TextNotInCodePage =
         QStringLiteral("%s字段含有标签代码页无法保存的字符。要把这些字符替换为“?”后保存吗？");
+    Ms_CommentCut =
+        QStringLiteral("有音轨号时，标签只保存备注的前28个字节，“%s”将被截掉。仍要这样保存吗？");
     Ms_Failures = snipora::BuiltInFailureTexts();
     // The file dialogs and the buttons of the message boxes speak the window's language too.
     snipora::LoadQtTranslations(QStringLiteral("zh_CN"));

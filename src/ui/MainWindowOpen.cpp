@@ -5,14 +5,13 @@
 #include "engine/TimeText.h"
 #include "platform/Dialogs.h"
 #include "ui/BusyPanel.h"
+#include "ui/FailureMessage.h"
 #include "ui/GuardedText.h"
 #include "ui/PropertyTexts.h"
 
 #include <QFile>
 
 #include <exception>
-#include <optional>
-#include <system_error>
 
 namespace {
 
@@ -35,9 +34,9 @@ void ShowProperties(TFrmVE3Zezeva& form, const TMp3DataInfo& info) {
     form.Label19->SetCaption(info.Mono ? form.Ms_Mono : form.Ms_Stereo);
     form.Label20->SetCaption(QString::number(info.SampleRate) + QStringLiteral(" Hz"));
     // A variable bitrate's first frame says little about the file.
-    form.Label21->SetCaption(info.AverageBitrate > 0
-                                 ? QString::number(info.AverageBitrate) + QStringLiteral(" Kbps VBR")
-                                 : QString::number(info.Bitrate) + QStringLiteral(" Kbps"));
+    form.Label21->SetCaption(
+        info.AverageBitrate > 0 ? QString::number(info.AverageBitrate) + QStringLiteral(" Kbps VBR")
+                                : QString::number(info.Bitrate) + QStringLiteral(" Kbps"));
     form.Label22->SetCaption(QString::fromStdString(MsToTimeText(info.Duration)));
 }
 
@@ -112,8 +111,9 @@ void TFrmVE3Zezeva::OpenMp3File(const QString& path) {
         PanelState->setVisible(false);
     };
 
-    std::optional<int> unreadable;
+    std::exception_ptr unreadable;
     try {
+        ChosenPath = path;
         Label12->SetCaption(path);
         Label12->SetHint(path);
         ClearFileDisplay(*this);
@@ -124,8 +124,8 @@ void TFrmVE3Zezeva::OpenMp3File(const QString& path) {
 
         try {
             Mp3Engine->LoadFile(QFile::encodeName(path).toStdString());
-        } catch (const std::system_error& error) {
-            unreadable = error.code().value();
+        } catch (const std::exception&) {
+            unreadable = std::current_exception();
         }
         const TMp3DataInfo& info = Mp3Engine->Info;
         if (info.IsMp3) {
@@ -145,11 +145,7 @@ void TFrmVE3Zezeva::OpenMp3File(const QString& path) {
     finish();
     // Said once the busy panel has gone, in the window's language but for the system's reason.
     if (unreadable)
-        Dialogs().MessageBox(this,
-                             path + QStringLiteral("\r\n") +
-                                 QString::fromStdString(
-                                     snipora::OpenFailureText(*unreadable, Ms_Failures)),
-                             Ms_Error, QMessageBox::Critical, QMessageBox::Ok);
+        snipora::ShowFileFailure(*this, snipora::TFileTask::Open, path, unreadable);
     if (pictureFailure)
         std::rethrow_exception(pictureFailure);
 }

@@ -2,9 +2,13 @@
 
 #include "engine/OrvoMp3.h"
 #include "platform/Dialogs.h"
+#include "ui/FailureMessage.h"
 #include "ui/UnitPlayMsg.h"
 
+#include <QFile>
+
 #include <cstdint>
+#include <exception>
 
 namespace {
 
@@ -13,8 +17,15 @@ namespace {
 bool StartPlayback(TFrmVE3Zezeva& form, std::int64_t from) {
     if (from >= form.Mp3Engine->Info.Duration)
         return false;
-    if (!form.Mp3Engine->PlayRange(from, form.TrackBarPos->maximum()))
+    try {
+        if (!form.Mp3Engine->PlayRange(from, form.TrackBarPos->maximum()))
+            return false;
+    } catch (...) {
+        snipora::ShowFileFailure(form, snipora::TFileTask::Play,
+                                 QFile::decodeName(form.Mp3Engine->Info.FileName.c_str()),
+                                 std::current_exception());
         return false;
+    }
     form.TrackBarPos->setEnabled(false);
     form.BtnStop->setEnabled(true);
     // Space and Enter then stop what they started.

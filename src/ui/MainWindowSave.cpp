@@ -1,13 +1,16 @@
 #include "ui/UnitVE3Zezeva.h"
 
 #include "base/AnsiCodePage.h"
+#include "base/CutToBytes.h"
 #include "engine/OrvoMp3.h"
 #include "engine/TagFields.h"
 #include "platform/Dialogs.h"
 #include "ui/BusyPanel.h"
+#include "ui/FailureMessage.h"
 
 #include <QFile>
 
+#include <exception>
 #include <utility>
 
 namespace {
@@ -57,6 +60,44 @@ bool TFrmVE3Zezeva::AgreeToUnheldTagText() {
     return true;
 }
 
+namespace {
+
+constexpr int CommentBytes = 30;
+// A track number takes the comment's last two bytes.
+constexpr int CommentBytesBesideTrack = 28;
+
+bool HasTrackNumber(const TFrmVE3Zezeva& form) {
+    snipora::TTagFieldTexts track;
+    track.Track = form.RzEdit5->Text().toStdString();
+    return snipora::BuildId3v1Tag(true, track).Track != 0;
+}
+
+} // namespace
+
+void TFrmVE3Zezeva::RzEdit5Change(QObject*) {
+    // Text already longer stays in the field; the save asks before cutting it.
+    RzEdit7->SetMaxLength(HasTrackNumber(*this) ? CommentBytesBesideTrack : CommentBytes);
+}
+
+// A comment typed before the track number may be longer than the tag keeps beside it.
+bool TFrmVE3Zezeva::AgreeToCutComment() {
+    if (!HasTrackNumber(*this))
+        return true;
+    const std::string comment = snipora::AnsiCodePage::FromUtf8(RzEdit7->Text().toStdString());
+    const std::string kept = CutToBytes(comment, CommentBytesBesideTrack);
+    if (kept.size() == comment.size())
+        return true;
+    const QString cut =
+        QString::fromStdString(snipora::AnsiCodePage::ToUtf8(comment.substr(kept.size())));
+    const QString question = QString(Ms_CommentCut).replace(QStringLiteral("%s"), cut);
+    if (Dialogs().MessageBox(this, question, Ms_Info, QMessageBox::Question,
+                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        return true;
+    RzPageControl1->SetActivePage(TabSheet1);
+    RzEdit7->setFocus();
+    return false;
+}
+
 void TFrmVE3Zezeva::BtnSaveMp3Click(QObject*) {
     // An empty selection would give a file without a single frame.
     if (EndPoint <= StartPoint) {
@@ -64,7 +105,7 @@ void TFrmVE3Zezeva::BtnSaveMp3Click(QObject*) {
                              QMessageBox::Ok);
         return;
     }
-    if (RzCheckBox1->isChecked() && !AgreeToUnheldTagText())
+    if (RzCheckBox1->isChecked() && (!AgreeToUnheldTagText() || !AgreeToCutComment()))
         return;
     if (!SaveDialog1->Execute(this))
         return;
@@ -79,6 +120,7 @@ void TFrmVE3Zezeva::BtnSaveMp3Click(QObject*) {
 
     ShowBusyPanel(*this, Ms_Waiting);
     bool saved = false;
+    std::exception_ptr error;
     try {
         // Nothing plays on while the window is busy writing the clip.
         Mp3Engine->Stop();
@@ -89,15 +131,13 @@ void TFrmVE3Zezeva::BtnSaveMp3Click(QObject*) {
             static_cast<std::int32_t>(StartPoint), static_cast<std::int32_t>(EndPoint),
             QFile::encodeName(target).toStdString(), tag, bytesWritten, clipMs);
     } catch (...) {
-        PanelState->setVisible(false);
-        throw;
+        error = std::current_exception();
     }
     PanelState->setVisible(false);
     // The user needs the cause to fix it: the folder, the file there, or the source.
-    if (!saved)
-        Dialogs().MessageBox(this,
-                             Ms_NotSave + QStringLiteral("\r\n") + target + QStringLiteral(": ") +
-                                 QString::fromStdString(snipora::FailureText(
-                                     Mp3Engine->LastSaveFailure(), Ms_Failures)),
-                             Ms_Error, QMessageBox::Critical, QMessageBox::Ok);
+    if (error)
+        snipora::ShowFileFailure(*this, snipora::TFileTask::Save, target, error);
+    else if (!saved)
+        snipora::ShowFileFailure(*this, snipora::TFileTask::Save, target,
+                                 Mp3Engine->LastSaveFailure());
 }

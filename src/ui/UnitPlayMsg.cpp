@@ -63,7 +63,7 @@ TFrmPlayMsg::~TFrmPlayMsg() {
 
 void TFrmPlayMsg::CreateControls() {
     setObjectName(QStringLiteral("FrmPlayMsg"));
-    setWindowTitle(QStringLiteral("FrmPlayMsg"));
+    // No title of its own: the window manager shows the program's name, never the form's.
     setFixedSize(340, 180);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);

@@ -141,6 +141,7 @@ public:
     QString Ms_NotSave;
     QString Ms_EmptySelection;
     QString Ms_TextNotInCodePage;
+    QString Ms_CommentCut;
     // Why a file was not saved or opened, in the window's language.
     snipora::TFailureTexts Ms_Failures;
 
@@ -180,6 +181,8 @@ public:
 
     // Saving the clip.
     void BtnSaveMp3Click(QObject* Sender);
+    // The comment's room in the tag follows the track number.
+    void RzEdit5Change(QObject* Sender);
 
     // Playback.
     void BtnPlayStartClick(QObject* Sender);
@@ -211,4 +214,9 @@ private:
     void SetTabOrder();
     void BindEvents();
     bool AgreeToUnheldTagText();
+    bool AgreeToCutComment();
+    void ShowFileTextsAgain();
+
+    // The path of the file last chosen, shown at the foot of the window.
+    QString ChosenPath;
 };

@@ -337,4 +337,58 @@ TEST_F(Replacement, NamesThroughOpenDescriptorsAreJudgedByWhatTheyLeadTo) {
         ::close(fd);
 }
 
+// In a sticky folder open to everyone (/tmp) anyone may plant a link at the name a user gives,
+// to have the clip written wherever the user's rights reach. Such a link is followed only when
+// it is the user's own or the folder owner's, as the kernel's protected_symlinks would have it.
+TEST_F(Replacement, ALinkPlantedInAStickyFolderIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "links of another owner need root to make";
+    const uid_t me = ::geteuid(), other = 4242;
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool victimExists;
+        bool followed;
+    } cases[] = {
+        {"another's link in a sticky folder", 01777, me, other, true, false},
+        {"another's dangling link in a sticky folder", 01777, me, other, false, false},
+        {"my own link in a sticky folder", 01777, me, me, true, true},
+        {"the folder owner's link", 01777, other, other, true, true},
+        {"another's link in a folder that is not sticky", 0777, me, other, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder shared, outside;
+        ASSERT_EQ(::chmod(shared.Path().c_str(), c.folderMode), 0);
+        ASSERT_EQ(::chown(shared.Path().c_str(), c.folderOwner, 0), 0);
+        const std::string victim = outside / "victim.txt";
+        if (c.victimExists)
+            WriteFile(victim, "victim");
+        const std::string name = shared / "clip.mp3";
+        ASSERT_EQ(::symlink(victim.c_str(), name.c_str()), 0);
+        ASSERT_EQ(::lchown(name.c_str(), c.linkOwner, 0), 0);
+
+        FileFailure why;
+        auto file = ReplacementFile::Create(name, why);
+        if (file) {
+            file->Output().Write(NewBytes.data(), NewBytes.size());
+            EXPECT_TRUE(file->Commit(why)) << why.Text();
+        }
+        EXPECT_EQ(file != nullptr, c.followed) << why.Text();
+        if (c.followed) {
+            EXPECT_EQ(ReadText(victim), NewBytes);
+            continue;
+        }
+        EXPECT_EQ(why.kind, Kind::CannotReplace);
+        EXPECT_EQ(why.error, EACCES);
+        EXPECT_EQ(fs::exists(victim), c.victimExists);
+        if (c.victimExists) {
+            EXPECT_EQ(ReadText(victim), "victim");
+        }
+        EXPECT_TRUE(fs::is_symlink(name));
+    }
+}
+
 } // namespace

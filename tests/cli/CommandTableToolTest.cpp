@@ -54,6 +54,7 @@ std::vector<std::string> BadValue(const OptionEntry& option) {
         return {std::string(option.name), found->second};
     switch (option.kind) {
     case ValueKind::None:
+    case ValueKind::OptionalNumber:
         return {std::string(option.name) + "=x"};
     case ValueKind::Time:
     case ValueKind::Instant:
@@ -85,6 +86,23 @@ std::vector<std::string> LineFor(Command command, const OptionEntry& tried,
         if (tried.selects)
             return {input};
         return {"--split-parts", "2", input};
+    case Command::Loudness:
+    case Command::Gain:
+    case Command::Normalize:
+    case Command::UndoGain:
+    case Command::Fade: {
+        if (tried.selects)
+            return {input};
+        static const std::map<Command, std::vector<std::string>> selectors = {
+            {Command::Loudness, {"--loudness"}},
+            {Command::Gain, {"--gain", "3"}},
+            {Command::Normalize, {"--normalize"}},
+            {Command::UndoGain, {"--undo-gain"}},
+            {Command::Fade, {"--fade-in", "1s"}}};
+        std::vector<std::string> line = selectors.at(command);
+        line.push_back(input);
+        return line;
+    }
     default:
         return {input, output};
     }

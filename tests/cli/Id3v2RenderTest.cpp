@@ -1,5 +1,5 @@
 #include "cli/pieces/Id3v2Render.h"
-#include "cli/common/LeadingId3v2.h"
+#include "engine/LeadingTag.h"
 
 #include "base/FileFailure.h"
 #include "support/RealFiles.h"

@@ -56,9 +56,16 @@ TEST(NameTemplate, FillsEveryFieldAndPadsTheNumberToTheCount) {
         {"{album}/{n} - {title}", 2, 10, tags, "Album/02 - Song.mp3"},
         {"{album}/{n}", 1, 1, {"", "", "", "", "", ""}, "1.mp3"},
         {"{album}/{n}", 1, 1, {"", "", "", "..", "", ""}, "__/1.mp3"},
-        {"{album}/{n}", 1, 1, {"", "", "", "../..", "", ""}, ".._../1.mp3"},
+        {"{album}/{n}", 1, 1, {"", "", "", "../..", "", ""}, "_.._../1.mp3"},
         {"a//b/{n}", 1, 1, tags, "a/b/1.mp3"},
         {"{title}", 1, 1, {"a: b?", "", "", "", "", ""}, "a: b?.mp3"},
+        // No hidden name, none a command would take for an option.
+        {"{title}", 2, 12, {"", "", "", "", "", ""}, "02.mp3"},
+        {"{title}", 1, 1, {".hidden", "", "", "", "", ""}, "_.hidden.mp3"},
+        {"{title}", 1, 1, {"...And Then", "", "", "", "", ""}, "_...And Then.mp3"},
+        {"{title}", 1, 1, {"-rf", "", "", "", "", ""}, "_-rf.mp3"},
+        {"{album}/{title}", 1, 1, {"Song", "", "", "-x", "", ""}, "_-x/Song.mp3"},
+        {"-{n}", 1, 1, tags, "_-1.mp3"},
     };
     for (const FillCase& c : cases)
         EXPECT_EQ(NameTemplate(c.name).Fill(c.number, c.count, Tagged(c.tags), "mix"), c.expected)
@@ -163,7 +170,11 @@ TEST(PiecePaths, RefusesNamesThatCollideExistOrAreTooLong) {
          true,
          "piece 3 and piece 1 would both be named \"A.mp3\""},
         {"same after replacing '/'", {"x/y", "x_y"}, "{title}", true, "would both be named"},
-        {"no number, no titles", {"", ""}, "{title}", true, "would both be named \".mp3\""},
+        {"a hidden name made visible meets its twin",
+         {".x", "_.x"},
+         "{title}",
+         true,
+         "would both be named \"_.x.mp3\""},
         {"taken", {"A", "B"}, "{title}", false, "B.mp3\" already exists (piece 2)"},
         {"the input itself", {"set", "B"}, "{title}", true, "piece 1 would replace the input"},
         {"too long", {std::string(252, 'x')}, "{title}", true, "longer than 255 bytes"},

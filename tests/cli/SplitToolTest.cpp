@@ -47,7 +47,7 @@ std::string AudioFrames(const std::string& file) {
     snipora::FrameWalker walk(source, start.FirstFrame(),
                               snipora::AudioEnd(source.Size(), snipora::FindTrailingTags(source)));
     while (!walk.AtEnd()) {
-        const snipora::StreamUnit unit = walk.StepFrame();
+        const snipora::WalkStep unit = walk.Step();
         frames.append(reinterpret_cast<const char*>(unit.bytes),
                       static_cast<std::size_t>(unit.length));
     }
@@ -297,9 +297,9 @@ TEST_F(SplitTool, AFailedSplitLeavesNoPieceAndKeepsWhatWasThere) {
     }
 }
 
-// Wherever TERM strikes, the input's pieces are there all together or not at all. KILL cannot
-// be held off while the finished pieces take their names, so it may leave the first of them:
-// each whole. Neither leaves a temporary file.
+// Wherever TERM strikes, the input's pieces are there all together or not at all, and no
+// temporary file is left. KILL cannot be held off while the finished pieces take their names,
+// so it may leave the first of them, each whole, and the hidden folder the others wait in.
 TEST_F(SplitTool, KilledRunLeavesAllPiecesOrNone) {
     const std::string input = dir / "in.mp3";
     fs::copy_file(Fixture("lame-cbr-stereo-44k.mp3"), input);
@@ -319,7 +319,12 @@ TEST_F(SplitTool, KilledRunLeavesAllPiecesOrNone) {
             const std::string command = run(dir / "out") + " & pid=$!; sleep " + delay +
                                         "; kill -" + signal + " $pid 2>/dev/null; wait";
             std::system(("sh -c " + ShellQuoted(command)).c_str());
-            const std::vector<std::string> left = Pieces(dir / "out");
+            std::vector<std::string> left = Pieces(dir / "out");
+            if (std::string(signal) == "KILL")
+                std::erase_if(left, [](const std::string& name) {
+                    return fs::path(name).filename().string().starts_with(".snipora-") &&
+                           fs::is_directory(name);
+                });
             if (std::string(signal) == "TERM") {
                 EXPECT_TRUE(left.empty() || left.size() == whole.size()) << left.size();
             }

@@ -102,7 +102,7 @@ TEST(Mp3Decoder, EveryVersionLayerRateAndChannelModePlaysAtItsTrueSpeed) {
     };
     for (const Case& c : cases) {
         const Bytes frame = SilentFrame({0xFF, c.b1, c.b2, c.b3});
-        const FrameInfo info = *ReadFrameHeader(frame.data());
+        const FrameHeader info = *ReadFrameHeader(frame.data());
         const TempFile file(Repeat(frame, 40));
         Decoding d = OpenDecoder(file.path);
         EXPECT_EQ(d.decoder->Rate(), info.sampleRate) << c.what;

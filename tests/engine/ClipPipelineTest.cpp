@@ -1,7 +1,11 @@
-// The one clip pipeline seen from inside: what a plan reads, and a source that changes between
-// the plan and the copy.
-#include "engine/ClipPlan.h"
-#include "engine/ClipWriter.h"
+// The one clip pipeline seen from inside: how far a chooser reads, and a writer that holds
+// frames in the source's buffer while the walk reads on.
+#include "base/ReplacementFile.h"
+#include "base/ScratchFile.h"
+#include "engine/Clip.h"
+#include "engine/ClipChoosers.h"
+#include "engine/FrameWriter.h"
+#include "support/Mp3Bytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +33,19 @@ ClipRequest FirstMinute(const std::string& source, ClipMode mode, bool endGiven)
     return request;
 }
 
+// The clip written through the engine's writer to a scratch file, with the source at hand.
+snipora::ClipFigures WriteThroughScratch(SourceFile& file, const ClipRequest& request) {
+    const snipora::StreamLayout layout = snipora::DescribeStream(file);
+    const auto chooser = snipora::ChooseClipFrames(file, layout, request);
+    snipora::FileFailure failure;
+    const auto scratch = snipora::ScratchFile::Create(failure);
+    EXPECT_TRUE(scratch) << failure.Text();
+    return snipora::WriteClip(file, *chooser, chooser->Next(), {}, layout.gapless,
+                              scratch->Output());
+}
+
 // Cutting the first minute of a long recording must not read the rest of it.
-TEST(ClipPlan, ReadsOnlyAsFarAsTheRangeNeeds) {
+TEST(ClipChooser, ReadsOnlyAsFarAsTheRangeNeeds) {
     TempFolder dir;
     const std::string source = WriteFile(dir / "long.mp3", Frames(Mpeg1At44k, LongFrames));
     const struct {
@@ -47,70 +62,94 @@ TEST(ClipPlan, ReadsOnlyAsFarAsTheRangeNeeds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         SourceFile file(source);
-        snipora::ClipPlan plan = PlanClip(file, FirstMinute(source, c.mode, c.endGiven));
-        ASSERT_FALSE(FinishPlan(plan, {})) << plan.refused.Text();
+        const snipora::ClipFigures figures =
+            WriteThroughScratch(file, FirstMinute(source, c.mode, c.endGiven));
         EXPECT_LE(file.BytesRead(), c.atMost);
         if (c.endGiven) {
-            EXPECT_NEAR(plan.ms, 60000, 30);
+            EXPECT_NEAR(figures.ms, 60000, 30);
         }
     }
 }
 
-// The writer chooses the frames after the first from the blocks it reads to write them, so a
-// clip of nearly the whole source reads it once, not once to plan and again to copy.
-TEST(PlannedClip, ReadsTheRangeOnce) {
+// The writer takes the frames from the blocks the chooser read to find them, so a clip of
+// nearly the whole source reads it once; a clip that gets an information frame only if its
+// bitrates differ too, when they do not.
+TEST(FrameWriter, ReadsTheRangeOnce) {
     TempFolder dir;
     const std::string source = WriteFile(dir / "long.mp3", Frames(Mpeg1At44k, LongFrames));
     const auto size = static_cast<std::int64_t>(std::filesystem::file_size(source));
-    for (const ClipMode mode : {ClipMode::Frames, ClipMode::InfoFrame, ClipMode::Exact}) {
-        SCOPED_TRACE(static_cast<int>(mode));
-        ClipRequest request = FirstMinute(source, mode, false);
+    const struct {
+        ClipMode mode;
+        bool infoFrameWhenVbr;
+    } cases[] = {{ClipMode::Frames, false},
+                 {ClipMode::Frames, true},
+                 {ClipMode::InfoFrame, false},
+                 {ClipMode::Exact, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        ClipRequest request = FirstMinute(source, c.mode, false);
+        request.infoFrameWhenVbr = c.infoFrameWhenVbr;
         request.end = CutPoint{19 * 60000, false};
-        request.output = ClipOutput::File(dir / "clip.mp3");
         SourceFile file(source);
-        snipora::ClipPlan plan = PlanClip(file, request);
-        ASSERT_FALSE(plan.refused);
-        const snipora::ClipResult result = WritePlannedClip(file, plan, request);
-        ASSERT_FALSE(result.failure) << result.failure.Text();
-        EXPECT_NEAR(result.figures.ms, 19 * 60000, 30);
+        EXPECT_NEAR(WriteThroughScratch(file, request).ms, 19 * 60000, 30);
         EXPECT_LE(file.BytesRead(), size + 2 * static_cast<std::int64_t>(SourceFile::Capacity));
     }
 }
 
-// A Layer I frame at 32 kbit/s and 48 kHz is 32 bytes, shorter than the offset where an
-// information frame's marker would stand: testing for the marker reads past the frame, and
-// where that crosses the end of the source's buffer the frame's own bytes must not be taken
-// from the refilled buffer.
-TEST(PlannedClip, FramesShorterThanTheMarkerOffsetAreCopiedWhole) {
+// Frames the writer holds in the source's buffer must be the source's bytes when it writes them,
+// however far the walk reads on to find the next frame: a Layer I frame at 32 kbit/s and 48 kHz
+// (32 bytes) is shorter than the offset where an information frame's marker would stand, so
+// testing for the marker reads past it; a stretch of junk longer than two buffers between frames
+// makes the walk read over both buffers before the next frame.
+TEST(FrameWriter, FramesHeldAcrossRefillsAreCopiedWhole) {
     TempFolder dir;
-    const Bytes frames = Frames({0xFF, 0xFF, 0x14, 0xC0}, 20000);
-    const std::string source = WriteFile(dir / "short-frames.mp3", frames);
-    ClipRequest request = FirstMinute(source, ClipMode::Frames, false);
-    request.output = ClipOutput::File(dir / "clip.mp3");
-    SourceFile file(source);
-    snipora::ClipPlan plan = PlanClip(file, request);
-    ASSERT_FALSE(plan.refused);
-    ASSERT_FALSE(WritePlannedClip(file, plan, request).failure);
-    EXPECT_TRUE(ReadFile(dir / "clip.mp3") == frames);
+    const Bytes shortFrames = Frames({0xFF, 0xFF, 0x14, 0xC0}, 20000);
+    const Bytes beforeJunk = Frames(Mpeg1At44k, 700);
+    const Bytes junk(3 * SourceFile::Capacity, 0x11);
+    const Bytes afterJunk = Frames(Mpeg1At44k, 10);
+    const struct {
+        const char* name;
+        Bytes source;
+        Bytes clip;
+    } cases[] = {
+        {"short frames", shortFrames, shortFrames},
+        {"junk between frames", beforeJunk + junk + afterJunk, beforeJunk + afterJunk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipRequest request =
+            FirstMinute(WriteFile(dir / "source.mp3", c.source), ClipMode::Frames, false);
+        request.output = ClipOutput::File(dir / "clip.mp3");
+        const snipora::ClipResult result = snipora::MakeClip(request);
+        ASSERT_FALSE(result.failure) << result.failure.Text();
+        EXPECT_TRUE(ReadFile(dir / "clip.mp3") == c.clip);
+    }
 }
 
-// A source cut short while its clip is being written is a read error; the output stays as it
-// was. The source is longer than one buffer of it, so the cut is met past what the plan read.
-TEST(PlannedClip, SourceShortenedAfterThePlanIsAReadError) {
+// A source cut short while its clip is being written is a read error; the replacement file is
+// then never committed, so the output stays as it was. The source is longer than one buffer of
+// it, so the cut is met past what the chooser had read for the first frame.
+TEST(FrameWriter, SourceShortenedWhileWrittenIsAReadError) {
     TempFolder dir;
     const std::string source = WriteFile(dir / "source.mp3", Frames(Mpeg1At44k, 2000));
     const std::string out = WriteFile(dir / "clip.mp3", Text("the earlier clip"));
     for (const ClipMode mode : {ClipMode::Frames, ClipMode::InfoFrame, ClipMode::Exact}) {
         SCOPED_TRACE(static_cast<int>(mode));
-        ClipRequest request = FirstMinute(source, mode, false);
-        request.output = ClipOutput::File(out);
         SourceFile file(source);
-        snipora::ClipPlan plan = PlanClip(file, request);
-        ASSERT_FALSE(plan.refused);
+        const snipora::StreamLayout layout = snipora::DescribeStream(file);
+        const auto chooser =
+            snipora::ChooseClipFrames(file, layout, FirstMinute(source, mode, false));
+        const auto first = chooser->Next();
+        ASSERT_TRUE(first);
         ASSERT_EQ(::truncate(source.c_str(), 417 * 700), 0);
-        const snipora::ClipResult result = WritePlannedClip(file, plan, request);
-        EXPECT_EQ(result.failure.kind, snipora::FileFailure::Kind::ReadError);
-        EXPECT_EQ(result.failure.about, source);
+        snipora::FileFailure failure;
+        {
+            const auto output = snipora::ReplacementFile::Create(out, failure);
+            ASSERT_TRUE(output) << failure.Text();
+            EXPECT_THROW(
+                snipora::WriteClip(file, *chooser, first, {}, layout.gapless, output->Output()),
+                std::system_error);
+        }
         EXPECT_EQ(ReadFile(out), Text("the earlier clip"));
         WriteFile(source, Frames(Mpeg1At44k, 2000));
     }

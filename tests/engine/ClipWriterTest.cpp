@@ -13,6 +13,8 @@
 
 namespace {
 
+using snipora::ReadFrameHeader;
+
 TId3v1Tag NoTag() {
     return TId3v1Tag{};
 }

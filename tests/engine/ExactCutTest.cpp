@@ -20,6 +20,8 @@ using snipora::ClipRequest;
 using snipora::ClipResult;
 using snipora::CutPoint;
 using snipora::MakeClip;
+using snipora::ReadFrameHeader;
+using snipora::XingMarkerOffset;
 using Kind = snipora::FileFailure::Kind;
 
 struct Fixture {

@@ -7,6 +7,11 @@
 
 namespace {
 
+using snipora::Id3v2TagSize;
+using snipora::IsId3v2Header;
+using snipora::ReadFrameHeader;
+using snipora::XingMarkerOffset;
+
 struct HeaderCase {
     const char* name;
     std::array<std::uint8_t, 4> bytes;
@@ -130,7 +135,7 @@ TEST_P(FrameHeader, DecodesFieldsLengthAndDuration) {
     const HeaderCase& c = GetParam();
     const auto frame = ReadFrameHeader(c.bytes.data());
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->version, c.version);
+    EXPECT_EQ(snipora::VersionNumber(frame->version), c.version);
     EXPECT_EQ(frame->layer, c.layer);
     EXPECT_EQ(frame->bitrate, c.bitrate);
     EXPECT_EQ(frame->sampleRate, c.sampleRate);

@@ -1,4 +1,5 @@
 #include "engine/StreamLayout.h"
+#include "engine/LeadingTag.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,26 @@ TEST(StreamLayout, FindsTheFirstFrameBehindWhateverPrecedesIt) {
         if (c.isMp3) {
             EXPECT_EQ(start.header, Mpeg1At44k);
         }
+    }
+}
+
+// A tag copied as it is ends where the first frame begins: the footer flag of ID3v2.4 is an
+// unused bit in ID3v2.3, and taking it for a footer there copied ten bytes of the first frame.
+TEST(LeadingTag, EndsWhereTheFirstFrameBegins) {
+    TempFolder dir;
+    const struct {
+        const char* name;
+        Bytes tag;
+    } cases[] = {
+        {"ID3v2.3 tag whose unused flag is set", Tag(3, 0x10, 20)},
+        {"ID3v2.4 tag with a footer", Tag(4, 0x10, 20)},
+        {"ID3v2.4 tag without one", Tag(4, 0, 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourceFile source(WriteFile(dir / "tagged.mp3", c.tag + Frames(Mpeg1At44k, 2)));
+        EXPECT_TRUE(snipora::LeadingId3v2(source) == c.tag);
+        EXPECT_EQ(FindFirstFrame(source).id3v2Size, static_cast<std::int32_t>(c.tag.size()));
     }
 }
 

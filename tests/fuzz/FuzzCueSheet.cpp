@@ -1,8 +1,8 @@
 // Arbitrary bytes as a cue sheet: read or refused, never a crash, and what is read holds to
 // what the split relies on.
+#include "cli/common/TagDate.h"
 #include "cli/pieces/CueSheet.h"
 #include "cli/pieces/PieceList.h"
-#include "cli/common/TagDate.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -37,7 +37,9 @@ std::vector<FileFailure> EveryFailure() {
             {Kind::SameFile, 0, ""},
             {Kind::SourceGone, ENOENT, "/music/song.mp3"},
             {Kind::NotMp3, 0, ""},
-            {Kind::NoAudio, 0, ""}};
+            {Kind::NoAudio, 0, ""},
+            {Kind::RangeRefused, 0, "the range ends before it starts"},
+            {Kind::StreamRefused, 0, "the frames change their sample rate"}};
 }
 
 std::string SystemText(int error) {
@@ -72,6 +74,7 @@ TEST(FailureText, BuiltInTextsAreChineseButForTheNamesAndTheSystemsOwnText) {
         EXPECT_FALSE(text.empty()) << failure.Text();
     }
     EXPECT_EQ(snipora::OpenFailureText(ENOENT, chinese), "无法读取" + SystemText(ENOENT));
+    EXPECT_EQ(snipora::PlayFailureText("No audio output", chinese), "无法播放 (No audio output)");
 }
 
 TEST(FailureText, TheShippedEnglishFileSaysWhatTheFailureSays) {
@@ -81,6 +84,7 @@ TEST(FailureText, TheShippedEnglishFileSaysWhatTheFailureSays) {
     for (const FileFailure& failure : EveryFailure())
         EXPECT_EQ(snipora::FailureText(failure, english), failure.Text());
     EXPECT_EQ(snipora::OpenFailureText(EACCES, english), "cannot be read" + SystemText(EACCES));
+    EXPECT_EQ(snipora::PlayFailureText("", english), "cannot be played");
 }
 
 TEST(FailureText, EveryShippedLanguageHasEveryReasonAndKeepsItsPlaceForTheName) {

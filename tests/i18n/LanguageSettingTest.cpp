@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +114,39 @@ TEST_F(LanguageSettingFile, ALockedProgramFolderKeepsTheSettingInTheConfiguratio
     LanguageIndex = 0;
     LoadLanguageSetting(LockedProgramFolder);
     EXPECT_EQ(LanguageIndex, 3);
+}
+
+TEST(SystemProgramFolder, TellsAnInstalledCopyFromAPortableOne) {
+    const struct {
+        const char* folder;
+        bool system;
+    } cases[] = {
+        {"/usr/lib/snipora/", true},
+        {"/usr/local/lib/snipora/", true},
+        {"/opt/snipora/", true},
+        {"/usr", true},
+        {"/usr2/snipora/", false},
+        {"/home/someone/snipora/", false},
+        {"/tmp/usr/lib/snipora/", false},
+        {"/usr/../home/someone/snipora/", false},
+        {"/", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(snipora::IsSystemProgramFolder(c.folder), c.system) << c.folder;
+}
+
+// Root may write into an installed program's folder; a settings file there would outlive the
+// package that put the program there.
+TEST_F(LanguageSettingFile, AWritableSystemFolderKeepsTheSettingInTheConfigurationFolder) {
+    const std::string installed = "/usr/lib/";
+    if (access(installed.c_str(), W_OK | X_OK) != 0)
+        GTEST_SKIP() << "only root may write into " << installed;
+    const std::string inConfig = configHome / "Snipora/Snipora.ini";
+    EXPECT_EQ(snipora::SettingsFilePath(installed), inConfig);
+    LanguageIndex = 4;
+    SaveLanguageSetting(installed);
+    EXPECT_EQ(snipora::Profile::ReadString(inConfig, "LANGUAGE", "Default", ""), "4");
+    EXPECT_FALSE(std::filesystem::exists(installed + "Snipora.ini"));
 }
 
 TEST_F(LanguageSettingFile, ConfigurationFolderDefaultsToDotConfigInHome) {

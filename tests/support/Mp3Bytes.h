@@ -53,7 +53,7 @@ inline std::string AsText(const Bytes& bytes) {
 
 // A frame filled with its id, so a clip shows which frames it took.
 inline Bytes Frame(const Header& header, std::uint8_t id) {
-    const auto info = ReadFrameHeader(header.data());
+    const auto info = snipora::ReadFrameHeader(header.data());
     if (!info)
         throw std::invalid_argument("not a frame header");
     Bytes frame(static_cast<std::size_t>(info->length), id);

@@ -4,18 +4,23 @@
 #include "i18n/LanguageSetting.h"
 #include "i18n/SystemLanguage.h"
 #include "platform/ComponentLookup.h"
+#include "skin/SkinPictures.h"
 #include "support/FakeSinkPlayer.h"
+#include "support/Mp3Fixture.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempFolder.h"
 #include "support/TestMain.h"
+#include "ui/UnitAbout.h"
 #include "ui/UnitPlayMsg.h"
 #include "ui/UnitVE3Zezeva.h"
 
 #include <QFile>
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -363,7 +368,7 @@ private slots:
                          key.c_str());
         }
         QCOMPARE(snipora::Profile::ReadSectionKeys(file, "Messages").size(),
-                 11u + snipora::FailureKeys().size());
+                 12u + snipora::FailureKeys().size());
         TFrmPlayMsg dialog(&form);
         for (QObject* target : std::initializer_list<QObject*>{&form, &dialog}) {
             const std::string section = target->objectName().toStdString();
@@ -376,11 +381,115 @@ private slots:
                          (section + "." + key).c_str());
             }
         }
+        // The big buttons' captions are painted into their faces, in the file's language.
+        const auto designed = snipora::Skin::OpenButtonFace(snipora::Skin::Face::Up,
+                                                            snipora::Skin::Captions::English);
+        const QString open = QString::fromStdString(snipora::AnsiCodePage::ToUtf8(
+            snipora::Profile::ReadString(file, "FrmVE3Zezeva", "BtnOpenMp3.Caption", "")));
+        QCOMPARE(form.BtnOpenMp3->text(), open);
+        QCOMPARE(form.BtnOpenMp3->FaceImage(TRzBmpButton::Face::Up) == designed,
+                 open == QStringLiteral("Open"));
         QCOMPARE(form.PM_Spanish->text(), QStringLiteral("Español"));
         QCOMPARE(form.PM_French->text(), QStringLiteral("Français"));
         QVERIFY(form.Ms_NotSaveName.endsWith(QLatin1String("\r\n")));
         QVERIFY(!form.Ms_NotSaveName.contains(QLatin1Char('#')));
         QVERIFY(form.Ms_TextNotInCodePage.contains(QLatin1String("%s")));
+    }
+
+    // Every message the language files set has a built-in Chinese text, and every caption and
+    // hint they set is Chinese in built-in mode as well, except where the design keeps its text
+    // in both modes.
+    void BuiltInTextsCoverWhatTheFilesSet() {
+        const std::string english = ProgramFolder() + "Languages/English.isl";
+        TRecordingDialogs dialogs;
+        TDialogsReplacement replacement{dialogs};
+        TFrmVE3Zezeva form(FakeSinkPlayer());
+        QVERIFY(UseBuiltInTexts);
+
+        const std::map<std::string, const QString*> messages = {
+            {"Ms_Opening", &form.Ms_Opening},
+            {"Ms_Waiting", &form.Ms_Waiting},
+            {"Ms_Mono", &form.Ms_Mono},
+            {"Ms_Stereo", &form.Ms_Stereo},
+            {"Ms_Info", &form.Ms_Info},
+            {"Ms_NotMP3", &form.Ms_NotMP3},
+            {"Ms_NotSaveName", &form.Ms_NotSaveName},
+            {"Ms_Error", &form.Ms_Error},
+            {"Ms_NotSave", &form.Ms_NotSave},
+            {"Ms_EmptySelection", &form.Ms_EmptySelection},
+            {"Ms_TextNotInCodePage", &form.Ms_TextNotInCodePage},
+            {"Ms_CommentCut", &form.Ms_CommentCut}};
+        const snipora::TFailureTexts failures = snipora::BuiltInFailureTexts();
+        for (const std::string& key : snipora::Profile::ReadSectionKeys(english, "Messages")) {
+            const bool builtIn =
+                messages.contains(key) ? !messages.at(key)->isEmpty() : failures.contains(key);
+            QVERIFY2(builtIn, key.c_str());
+        }
+
+        // The design keeps these in built-in mode: the tag tab's name, the language menu (hidden
+        // there with its opener), and the file dialogs' titles and filters.
+        const std::set<std::string> kept = {
+            "Label28.Caption",    "TabSheet1.Caption",  "PM_English.Caption", "PM_Spanish.Caption",
+            "PM_German.Caption",  "PM_Italian.Caption", "PM_French.Caption",  "OpenDialog1.Title",
+            "OpenDialog1.Filter", "SaveDialog1.Title",  "SaveDialog1.Filter"};
+        // Built-in mode says these in the pictures of the buttons' faces.
+        const std::map<std::string, std::pair<TRzBmpButton*, int>> faces = {
+            {"BtnOpenMp3.Caption", {form.BtnOpenMp3, 0}},
+            {"BtnSaveMp3.Caption", {form.BtnSaveMp3, 2}},
+            {"BtnAbout.Caption", {form.BtnAbout, 5}}};
+        TFrmPlayMsg playMsg(&form);
+        playMsg.ApplyTexts();
+        TFrmAbout about(&form);
+        about.ApplyBuiltInTexts();
+        for (QWidget* target : std::initializer_list<QWidget*>{&form, &playMsg, &about}) {
+            const std::string section = target->objectName().toStdString();
+            for (const std::string& key : snipora::Profile::ReadSectionKeys(english, section)) {
+                const std::string where = section + "." + key;
+                if (section == "FrmVE3Zezeva" && kept.contains(key))
+                    continue;
+                if (section == "FrmVE3Zezeva" && faces.contains(key)) {
+                    const auto [button, slot] = faces.at(key);
+                    QVERIFY2(button->FaceImage(TRzBmpButton::Face::Up) ==
+                                 form.ImageList1->GetBitmap(slot),
+                             where.c_str());
+                    continue;
+                }
+                const QString name = QString::fromStdString(key);
+                QObject* component = FindComponent(target, name.section(QLatin1Char('.'), 0, 0));
+                QVERIFY2(component, where.c_str());
+                const QString shown =
+                    component->property(name.section(QLatin1Char('.'), 1).toLatin1()).toString();
+                const QString inEnglish =
+                    QString::fromStdString(
+                        snipora::AnsiCodePage::ToUtf8(
+                            snipora::Profile::ReadString(english, section, key, "")))
+                        .replace(QStringLiteral("@PROJECT_VERSION@"),
+                                 QString::fromLatin1(snipora::Version));
+                QVERIFY2(!shown.isEmpty() && shown != inEnglish,
+                         qPrintable(QString::fromStdString(where) + " = " + shown));
+            }
+        }
+    }
+
+    // A file opened before the switch stays named at the foot of the window, and its channel
+    // text speaks the new language.
+    void SwitchingKeepsTheOpenFilesTexts() {
+        TLanguageFormFixture fixture;
+        TFrmVE3Zezeva& form = *fixture.form;
+        AppDir = ProgramFolder();
+        form.ApplyLanguage(0);
+        TempFolder folder;
+        WriteFile(folder / "Song.mp3", Mp3Fixture::Frames(100));
+        const QString path = QString::fromStdString(folder / "Song.mp3");
+        form.OpenMp3File(path);
+        QCOMPARE(form.Label19->Caption(), QStringLiteral("Stereo"));
+
+        form.PM_French->trigger();
+        QCOMPARE(form.Label12->Caption(), path);
+        QCOMPARE(form.Label19->Caption(), QStringLiteral("Stéréo"));
+        form.PM_English->trigger();
+        QCOMPARE(form.Label12->Caption(), path);
+        QCOMPARE(form.Label19->Caption(), QStringLiteral("Stereo"));
     }
 
     // The file and message dialogs Qt draws speak the chosen language, not the built-in Chinese.

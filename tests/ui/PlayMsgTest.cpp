@@ -41,7 +41,8 @@ private slots:
         TDialogFixture fixture;
         TFrmPlayMsg& dialog = *fixture.dialog;
         QCOMPARE(dialog.objectName(), QStringLiteral("FrmPlayMsg"));
-        QCOMPARE(dialog.property("Caption").toString(), QStringLiteral("FrmPlayMsg"));
+        // Task switchers show the title: the program's name, never the form's.
+        QVERIFY(dialog.windowTitle().isEmpty());
         QCOMPARE(dialog.size(), QSize(340, 180));
         QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(dialog.font().family(), QStringLiteral("Tahoma"));

@@ -452,27 +452,33 @@ private slots:
         QCOMPARE(form.TrackBarPos->value(), 30000);
     }
 
-    void deviceErrorReachesTheErrorBoxOnce_data() {
+    void playFailureIsSaidInTheWindowsLanguage_data() {
         QTest::addColumn<QString>("failure");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("file vanished") << "vanished"
-                                       << "Song.mp3";
-        QTest::newRow("no sound output") << "no output"
-                                         << "No audio output is available";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("file deleted after it was opened")
+            << "deleted" << QStringLiteral("无法读取 (No such file or directory)");
+        QTest::newRow("no sound output")
+            << "no output" << QStringLiteral("无法播放 (No audio output is available)");
     }
 
-    void deviceErrorReachesTheErrorBoxOnce() {
+    // The window's own error box, in its language, with the file on the first line; nothing
+    // reaches the application's error box.
+    void playFailureIsSaidInTheWindowsLanguage() {
         QFETCH(QString, failure);
-        QFETCH(QString, text);
+        QFETCH(QString, reason);
         TPlayFixture window;
-        if (failure == "vanished")
+        if (failure == "deleted")
             QVERIFY(QFile::remove(window.File));
         else
             window.Sink->refusal = "No audio output is available";
         window.ClickPlay(Choose(0));
 
-        QCOMPARE(window.dialogs.Errors.size(), 1);
-        QVERIFY2(window.dialogs.Errors[0].contains(text), qPrintable(window.dialogs.Errors[0]));
+        QVERIFY2(window.dialogs.Errors.isEmpty(), qPrintable(window.dialogs.Errors.join('\n')));
+        QCOMPARE(window.dialogs.Messages.size(), std::size_t(1));
+        const TRecordingDialogs::TMessage& message = window.dialogs.Messages[0];
+        QCOMPARE(message.Text, window.File + QStringLiteral("\r\n") + reason);
+        QCOMPARE(message.Caption, QStringLiteral("错误"));
+        QCOMPARE(message.Icon, QMessageBox::Critical);
         QVERIFY(window.IdleWithFile());
         QCOMPARE(window.form.TimerPos->Tag, 0);
     }

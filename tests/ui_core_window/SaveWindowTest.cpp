@@ -2,6 +2,7 @@
 
 #include "base/AnsiCodePage.h"
 #include "engine/OrvoMp3.h"
+#include "i18n/LanguageSetting.h"
 #include "support/DoubleByteText.h"
 
 #include "support/TestMain.h"
@@ -10,6 +11,10 @@
 
 #include <QTest>
 
+#include <csignal>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +34,42 @@ std::pair<int, int> ClipFrames(int start, int end) {
 std::string TagOf(const std::string& clip) {
     return clip.substr(clip.size() - 128);
 }
+
+// A folder where a clip's write runs out of room: a full 100 KB file system where the test may
+// mount one, otherwise a file size limit of 4 KB for this process.
+struct TFullDisk {
+    QString Folder;
+    int Error = 0;
+    bool mounted = false;
+    rlimit previousLimit{};
+
+    explicit TFullDisk(const QString& folder) : Folder(folder) {
+        QDir().mkpath(folder);
+        const QByteArray name = QFile::encodeName(folder);
+        if (geteuid() == 0 && ::mount("tmpfs", name.constData(), "tmpfs", 0, "size=100k") == 0) {
+            mounted = true;
+            Error = ENOSPC;
+            QFile filler(folder + QStringLiteral("/filler"));
+            filler.open(QIODevice::WriteOnly);
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+            return;
+        }
+        Error = EFBIG;
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previousLimit);
+        rlimit small = previousLimit;
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~TFullDisk() {
+        if (mounted)
+            ::umount2(QFile::encodeName(Folder).constData(), MNT_DETACH);
+        else
+            setrlimit(RLIMIT_FSIZE, &previousLimit);
+    }
+};
 
 } // namespace
 
@@ -255,15 +296,92 @@ private slots:
         QCOMPARE(message.Caption, QStringLiteral("错误"));
     }
 
-    void hidesTheBusyPanelWhenTheClipWriterFails() {
+    // A read that fails halfway is said as any other reason, after the busy panel has gone.
+    void saysWhyTheSourceCouldNotBeRead() {
         // A folder in the source's place can be opened but not read.
         QVERIFY(QFile::remove(source));
         QVERIFY(QDir().mkdir(source));
-        window->dialogs.SaveAnswers.append(window->Path(QStringLiteral("clip.mp3")));
-        QVERIFY_THROWS_EXCEPTION(std::exception,
-                                 window->form.BtnSaveMp3Click(window->form.BtnSaveMp3));
+        const QString target = window->Path(QStringLiteral("clip.mp3"));
+        window->dialogs.SaveAnswers.append(target);
+        QTest::mouseClick(window->form.BtnSaveMp3, Qt::LeftButton);
+
         QVERIFY(!window->form.PanelState->isVisible());
-        QVERIFY(window->dialogs.Messages.empty());
+        QVERIFY(window->dialogs.Errors.isEmpty());
+        QCOMPARE(window->dialogs.Messages.size(), 1u);
+        QCOMPARE(window->dialogs.Messages.front().Text,
+                 window->form.Ms_NotSave + QStringLiteral("\r\n") + target +
+                     QStringLiteral(": 无法写入：无法读取 ") + source +
+                     QStringLiteral(" (Is a directory)"));
+        QVERIFY(!window->dialogs.BusyPanelShown.front());
+    }
+
+    // A full disk (a small file system where the test may mount one, otherwise a file size
+    // limit) stops the write halfway: the window's error box says so in its language, no clip
+    // is left, and nothing reaches the application's error box.
+    void saysWhyAFullDiskStoppedTheSave_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("built-in Chinese") << -1 << QStringLiteral("无法写入");
+        QTest::newRow("German") << 2 << QStringLiteral("kann nicht geschrieben werden");
+    }
+
+    void saysWhyAFullDiskStoppedTheSave() {
+        QFETCH(int, language);
+        QFETCH(QString, reason);
+        if (language >= 0)
+            window->form.ApplyLanguage(std::uint8_t(language));
+        TFullDisk disk(window->Path(QStringLiteral("disk")));
+        const QString target = disk.Folder + QStringLiteral("/clip.mp3");
+        window->dialogs.SaveAnswers.append(target);
+        QTest::mouseClick(window->form.BtnSaveMp3, Qt::LeftButton);
+
+        QVERIFY2(window->dialogs.Errors.isEmpty(), qPrintable(window->dialogs.Errors.join('\n')));
+        QCOMPARE(window->dialogs.Messages.size(), 1u);
+        const auto& message = window->dialogs.Messages.front();
+        QCOMPARE(message.Text, window->form.Ms_NotSave + QStringLiteral("\r\n") + target +
+                                   QStringLiteral(": ") + reason + QStringLiteral(" (") +
+                                   QString::fromLocal8Bit(std::strerror(disk.Error)) +
+                                   QStringLiteral(")"));
+        QCOMPARE(message.Caption, window->form.Ms_Error);
+        QVERIFY(!message.Caption.isEmpty());
+        QCOMPARE(message.Icon, QMessageBox::Critical);
+        QVERIFY(!window->form.PanelState->isVisible());
+        QVERIFY(!QFile::exists(target));
+        LanguageIndex = 0;
+    }
+
+    // With a track number the tag keeps 28 bytes of the comment: typing stops there, and a
+    // longer comment typed before the number is cut only when the user agrees, being told what
+    // goes.
+    void commentRoomFollowsTheTrackNumber() {
+        TFrmVE3Zezeva& form = window->form;
+        QCOMPARE(form.RzEdit5->Text(), QStringLiteral("7"));
+        form.RzEdit7->SetText(QString());
+        QTest::keyClicks(form.RzEdit7, QString(30, QLatin1Char('c')));
+        QCOMPARE(form.RzEdit7->Text(), QString(28, QLatin1Char('c')));
+
+        form.RzEdit5->SetText(QString());
+        QTest::keyClicks(form.RzEdit7, QStringLiteral("de"));
+        QCOMPARE(form.RzEdit7->Text(), QString(28, QLatin1Char('c')) + QStringLiteral("de"));
+        QTest::keyClicks(form.RzEdit5, QStringLiteral("9"));
+        QCOMPARE(form.RzEdit7->Text().size(), 30);
+
+        window->dialogs.MessageAnswers = {QMessageBox::No};
+        QTest::mouseClick(form.BtnSaveMp3, Qt::LeftButton);
+        QCOMPARE(window->dialogs.Messages.size(), 1u);
+        QCOMPARE(window->dialogs.Messages.front().Icon, QMessageBox::Question);
+        QVERIFY2(window->dialogs.Messages.front().Text.contains(QStringLiteral("“de”")),
+                 qPrintable(window->dialogs.Messages.front().Text));
+        QVERIFY(window->dialogs.SaveRequests.empty());
+        QCOMPARE(form.RzPageControl1->ActivePage(), form.TabSheet1);
+
+        window->dialogs.MessageAnswers = {QMessageBox::Yes};
+        const std::string clip = Save(QStringLiteral("clip.mp3"));
+        QCOMPARE(window->dialogs.Messages.size(), 2u);
+        const std::string tag = TagOf(clip);
+        QCOMPARE(tag.substr(97, 29), std::string(28, 'c') + std::string(1, '\0'));
+        QCOMPARE(int(std::uint8_t(tag[126])), 9);
+        QCOMPARE(form.RzEdit7->Text().size(), 30);
     }
 
     void savesAgainAfterTheSelectionChanges() {

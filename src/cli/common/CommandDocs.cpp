@@ -39,8 +39,10 @@ std::string Joined(std::string_view text) {
 
 std::string Usage(const OptionEntry& option) {
     std::string usage = std::string(option.name);
+    // An optional value is written in the same word: --normalize[=LUFS].
     if (!option.valueName.empty())
-        usage += " " + std::string(option.valueName);
+        usage +=
+            (option.kind == ValueKind::OptionalNumber ? "" : " ") + std::string(option.valueName);
     return usage;
 }
 
@@ -148,7 +150,9 @@ std::string ManPage(std::string_view version) {
             if (option.section != section)
                 continue;
             page += ".TP\n.B " + Roff(option.name);
-            if (!option.valueName.empty())
+            if (option.kind == ValueKind::OptionalNumber)
+                page += "\\fI" + Roff(option.valueName) + "\\fR";
+            else if (!option.valueName.empty())
                 page += " \" \\fI" + Roff(option.valueName) + "\\fR\"";
             page += "\n" + Roff(Joined(option.help)) + ". " + Roff(UseOf(option)) + "\n";
         }

@@ -15,11 +15,22 @@ struct Given {
 };
 
 // The command the options ask for; a single clip when none does.
+// --normalize beside an option that asks for a split normalizes the pieces.
+bool NormalizesASplit(Command one, Command other) {
+    return (one == Command::Split && other == Command::Normalize) ||
+           (one == Command::Normalize && other == Command::Split);
+}
+
 Command CommandOf(const std::vector<Given>& given) {
     const OptionEntry* selector = nullptr;
     for (const Given& g : given) {
         if (!g.option->selects)
             continue;
+        if (selector != nullptr && NormalizesASplit(selector->selected, g.option->selected)) {
+            if (g.option->selected == Command::Split)
+                selector = g.option;
+            continue;
+        }
         if (selector != nullptr && selector->selected != g.option->selected)
             throw UsageError(std::string(selector->name) + " and " + std::string(g.option->name) +
                              " ask for different commands; give one");
@@ -49,6 +60,18 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
     std::vector<Given> given;
     std::vector<std::string_view> files;
     bool optionsEnded = false;
+    // An option's meaning may depend on the command (--album), and the option that chooses the
+    // command may come after it.
+    Command asked = Command::Cut;
+    for (const std::string_view arg : args) {
+        if (arg == "--")
+            break;
+        const OptionEntry* option = FindOption(arg.substr(0, arg.find('=')));
+        if (option != nullptr && option->selects && !NormalizesASplit(asked, option->selected))
+            asked = option->selected;
+        else if (option != nullptr && option->selects && option->selected == Command::Split)
+            asked = Command::Split;
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (optionsEnded || !arg.starts_with('-') || arg == "-") {
@@ -61,7 +84,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        const OptionEntry* option = FindOption(name);
+        const OptionEntry* option = FindOption(name, asked);
         if (option == nullptr)
             throw UsageError("unknown option: " + std::string(name));
         // Help and the version answer at once, whatever else the line holds.
@@ -75,6 +98,9 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
         if (option->kind == ValueKind::None) {
             if (equals != std::string_view::npos)
                 throw UsageError(std::string(option->name) + " takes no value");
+        } else if (option->kind == ValueKind::OptionalNumber) {
+            if (equals != std::string_view::npos)
+                value = arg.substr(equals + 1);
         } else if (equals != std::string_view::npos) {
             value = arg.substr(equals + 1);
         } else if (i + 1 < args.size()) {
@@ -100,7 +126,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
         }
     }
     CheckFiles(command, files);
-    if (line.What == Command::Split) {
+    if (TakesInputs(line.What)) {
         line.Inputs.assign(files.begin(), files.end());
     } else {
         line.Input = files.empty() ? std::string() : std::string(files[0]);

@@ -7,7 +7,9 @@
 #include "cli/common/UsageError.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 // To add an option: one entry in Options below, whose handler reads the value into a field of
 // CommandLine (or SplitOptions), and the checks of its commands for combinations the entry
@@ -48,12 +50,27 @@ void CheckCut(const CommandLine& line) {
     }
 }
 
+// A split that writes chapters instead of pieces, and one whose plan goes to lists.
+void CheckSplitOutputs(const CommandLine& line) {
+    const SplitOptions& split = line.Split;
+    if (line.Chapters && (line.Xing || line.Exact || split.DryRun || split.NoTags || split.Name ||
+                          line.Tag.Title || line.Tag.Comment || line.Tag.Track || line.Tag.Genre))
+        throw UsageError("--chapters takes a way to split, its options, --out-dir, --replace, "
+                         "--id3v2.3 and --artist, --album, --year only");
+    if (!line.CueOut.empty() || !line.ChaptersJson.empty()) {
+        if (!split.DryRun)
+            throw UsageError("--cue-out and --chapters-json write a split's plan: give --dry-run");
+        if (line.Inputs.size() != 1)
+            throw UsageError("--cue-out and --chapters-json list the pieces of one INPUT");
+    }
+}
+
 void CheckSplit(const CommandLine& line) {
     CheckFramesOnly(line);
     const SplitOptions& split = line.Split;
     if (split.Ways() != 1)
         throw UsageError("give only one of --split-at, --split-every, --split-parts, --cue, "
-                         "--cue-beside and --split-silence");
+                         "--cue-beside, --split-silence and --split-chapters");
     if (split.PauseSettings() && !split.AtPauses)
         throw UsageError("--pause-position, --pieces, --min-piece and --trim-silence go with "
                          "--split-silence");
@@ -74,7 +91,17 @@ void CheckSplit(const CommandLine& line) {
         throw UsageError("a split reads files, not standard input");
     if (split.Cue && line.Inputs.size() > 1)
         throw UsageError("--cue names the sheet of one INPUT; --cue-beside finds one for each");
+    if (line.AlbumGain && !line.NormalizePieces)
+        throw UsageError("--album-gain goes with --normalize");
+    if (line.NormalizePieces && split.DryRun)
+        throw UsageError("--normalize changes written pieces; --dry-run writes none");
     RefuseBareShortPieces(split);
+    CheckSplitOutputs(line);
+}
+
+void CheckJoin(const CommandLine& line) {
+    if (line.Output == "-" || std::ranges::find(line.Inputs, "-") != line.Inputs.end())
+        throw UsageError("a join reads and writes files, not standard input or output");
 }
 
 const CommandEntry CommandList[] = {
@@ -102,13 +129,65 @@ const CommandEntry CommandList[] = {
      "pieces appear all together when every one is written, or none of them at all. Bad times,\n"
      "names or cue sheets are refused before anything is written.",
      1, AnyNumber, CheckSplit},
+    {Join, "join", "a join", Program::Cut, "--join OUTPUT [--chapters] [TAG OPTIONS] INPUT...",
+     "--join writes the audio frames of every INPUT, one after the other, into OUTPUT behind one\n"
+     "fresh information frame: frame and byte counts, seek table, the first INPUT's encoder\n"
+     "delay and the last one's padding. OUTPUT gets the first INPUT's ID3v2 tag. INPUTs that do\n"
+     "not play as one stream (sample rate, channel mode, layer or version differ; free format)\n"
+     "are refused, naming the first that differs, and nothing is written.",
+     1, AnyNumber, CheckJoin},
+    {Loudness, "loudness", "--loudness", Program::Pieces, "--loudness [--json] FILE...",
+     "--loudness measures each FILE after EBU R128 (integrated loudness, loudness range, true\n"
+     "peak) in one decoding pass, and all of them together as an album when there are several.",
+     1, AnyNumber, nullptr},
+    {Gain, "gain", "--gain", Program::Pieces, "--gain DB [--out-dir DIR] FILE...",
+     "--gain makes each FILE louder (or softer) by DB, rounded to whole steps of 1.5 dB, by\n"
+     "changing the gain of its frames without decoding them; the change is recorded in an APE\n"
+     "tag so that --undo-gain can take it back. Each FILE is changed in place, or copied to DIR.",
+     1, AnyNumber, nullptr},
+    {Normalize, "normalize", "--normalize", Program::Pieces,
+     "--normalize[=LUFS] [--album] [--allow-clipping] [--out-dir DIR] FILE...",
+     "--normalize brings each FILE (with --album: all of them by one gain) to LUFS (default -18)\n"
+     "in whole gain steps, never so far that the true peak would clip, and writes ReplayGain 2\n"
+     "tags for what is left.",
+     1, AnyNumber, nullptr},
+    {UndoGain, "undo-gain", "--undo-gain", Program::Pieces, "--undo-gain [--out-dir DIR] FILE...",
+     "--undo-gain takes back every gain change a FILE records, giving back its frames byte for\n"
+     "byte.",
+     1, AnyNumber, nullptr},
+    {Fade, "fade", "a fade", Program::Pieces, "--fade-in T | --fade-out T [--out-dir DIR] FILE...",
+     "--fade-in and --fade-out fade each FILE in over its first T and out over its last T by\n"
+     "lowering the gain of its frames granule by granule; frames outside the fades stay byte for\n"
+     "byte.",
+     1, AnyNumber, nullptr},
 };
 
 constexpr CommandSet ClipOrSplit = Commands({Cut, Split});
+constexpr CommandSet Tagged = Commands({Cut, Split, Join});
 constexpr CommandSet Ranged = Commands({Cut, Silences});
 constexpr CommandSet Pauses = Commands({Silences, Split});
 constexpr CommandSet SplitOnly = Commands({Split});
-constexpr CommandSet Any = Commands({Help, Version, Cut, Info, Silences, Split});
+constexpr CommandSet FrameEdits = Commands({Gain, Normalize, UndoGain, Fade});
+constexpr CommandSet Any = Commands(
+    {Help, Version, Cut, Info, Silences, Split, Join, Loudness, Gain, Normalize, UndoGain, Fade});
+
+double ReadDecibels(std::string_view text, double least, double most) {
+    const std::string value(text);
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(number) ||
+        number < least || number > most)
+        throw UsageError("not a number from " + std::to_string(static_cast<int>(least)) + " to " +
+                         std::to_string(static_cast<int>(most)) + ": \"" + value + "\"");
+    return number;
+}
+
+std::int64_t ReadFadeLength(std::string_view text) {
+    const std::int64_t ms = ParseTimeArg(text);
+    if (ms <= 0)
+        throw UsageError("a fade needs a length: \"" + std::string(text) + "\"");
+    return ms;
+}
 
 constexpr std::string_view General = "Any command";
 constexpr std::string_view Clip = "A single clip";
@@ -120,6 +199,9 @@ constexpr std::string_view PauseSearch = "--silences, --split-silence and --snap
 constexpr std::string_view Where = "WHERE a split cuts (exactly one)";
 constexpr std::string_view AtPauses = "With --split-silence";
 constexpr std::string_view SplitSection = "SPLIT OPTIONS";
+constexpr std::string_view Chapters = "Chapters and lists";
+constexpr std::string_view LoudnessSection =
+    "LOUDNESS (in the frames: no decoding, nothing re-encoded)";
 
 const OptionEntry OptionList[] = {
     {"--help", ValueKind::None, "", Any, true, Help, General, "print this help and exit (also -h)",
@@ -130,9 +212,17 @@ const OptionEntry OptionList[] = {
      "print what the analysis finds in FILE", [](CommandLine&, std::string_view) {}},
     {"--silences", ValueKind::None, "", Commands({Silences}), true, Silences, General,
      "list the pauses of FILE", [](CommandLine&, std::string_view) {}},
-    {"--json", ValueKind::None, "", Commands({Info, Silences, Split}), false, Cut, General,
-     "print --info, --silences or a split's --dry-run as JSON",
+    {"--json", ValueKind::None, "", Commands({Info, Silences, Split, Loudness}), false, Cut,
+     General, "print --info, --silences, --loudness or a split's --dry-run as JSON",
      [](CommandLine& line, std::string_view) { line.Json = true; }},
+
+    {"--join", ValueKind::File, "OUTPUT", Commands({Join}), true, Join, General,
+     "join the INPUTs into OUTPUT",
+     [](CommandLine& line, std::string_view value) {
+         if (value.empty())
+             throw UsageError("the output's name is empty");
+         line.Output = value;
+     }},
 
     {"--start", ValueKind::Instant, "T", Ranged, false, Cut, Clip,
      "where the clip begins (default 0; a negative time means the beginning)",
@@ -157,24 +247,24 @@ const OptionEntry OptionList[] = {
      "put INPUT's own ID3v2 tag in front of the clip, as it is",
      [](CommandLine& line, std::string_view) { line.KeepTags = true; }},
 
-    {"--title", ValueKind::Text, "S", ClipOrSplit, false, Cut, Tags, "title (30 bytes)",
+    {"--title", ValueKind::Text, "S", Tagged, false, Cut, Tags, "title (30 bytes)",
      [](CommandLine& line, std::string_view value) { line.Tag.Title = value; }},
-    {"--artist", ValueKind::Text, "S", ClipOrSplit, false, Cut, Tags,
+    {"--artist", ValueKind::Text, "S", Tagged, false, Cut, Tags,
      "artist (30 bytes); fills a piece's ID3v2 artist a cue sheet leaves empty",
      [](CommandLine& line, std::string_view value) { line.Tag.Artist = value; }},
-    {"--album", ValueKind::Text, "S", ClipOrSplit, false, Cut, Tags,
+    {"--album", ValueKind::Text, "S", Tagged, false, Cut, Tags,
      "album (30 bytes); fills a piece's ID3v2 album a cue sheet leaves empty",
      [](CommandLine& line, std::string_view value) { line.Tag.Album = value; }},
-    {"--year", ValueKind::Text, "S", ClipOrSplit, false, Cut, Tags,
+    {"--year", ValueKind::Text, "S", Tagged, false, Cut, Tags,
      "year (4 bytes); fills a piece's ID3v2 date a cue sheet leaves empty",
      [](CommandLine& line, std::string_view value) { line.Tag.Year = value; }},
-    {"--comment", ValueKind::Text, "S", ClipOrSplit, false, Cut, Tags,
+    {"--comment", ValueKind::Text, "S", Tagged, false, Cut, Tags,
      "comment (30 bytes; 28 with a track)",
      [](CommandLine& line, std::string_view value) { line.Tag.Comment = value; }},
-    {"--track", ValueKind::Count, "N", ClipOrSplit, false, Cut, Tags,
+    {"--track", ValueKind::Count, "N", Tagged, false, Cut, Tags,
      "track 1..255; any other number means no track number",
      [](CommandLine& line, std::string_view value) { line.Tag.Track = ParseTrack(value); }},
-    {"--genre", ValueKind::Text, "G", ClipOrSplit, false, Cut, Tags,
+    {"--genre", ValueKind::Text, "G", Tagged, false, Cut, Tags,
      "a genre number 0..255 or name (\"Rock\"); default 255, no genre",
      [](CommandLine& line, std::string_view value) { line.Tag.Genre = ParseGenre(value); }},
 
@@ -219,6 +309,10 @@ const OptionEntry OptionList[] = {
     {"--cue-beside", ValueKind::None, "", SplitOnly, true, Split, Where,
      "the cue sheet beside each INPUT: STEM.cue or INPUT.cue",
      [](CommandLine& line, std::string_view) { line.Split.CueBeside = true; }},
+    {"--split-chapters", ValueKind::None, "", SplitOnly, true, Split, Where,
+     "a piece per chapter of INPUT's own ID3v2 tag (CHAP, CTOC), titled as the\n"
+     "chapter, the table of contents as the album",
+     [](CommandLine& line, std::string_view) { line.Split.ByChapters = true; }},
     {"--split-silence", ValueKind::None, "", SplitOnly, true, Split, Where,
      "a boundary in each pause (--threshold, --min-silence as for --silences);\n"
      "no pause to cut at: exit status 1, nothing written",
@@ -261,8 +355,10 @@ const OptionEntry OptionList[] = {
     {"--codepage", ValueKind::Count, "N", SplitOnly, false, Cut, SplitSection,
      "read a cue sheet that is not UTF-8 in Windows code page N",
      [](CommandLine& line, std::string_view value) { line.Split.CodePage = ReadCodePage(value); }},
-    {"--out-dir", ValueKind::Folder, "DIR", SplitOnly, false, Cut, SplitSection,
-     "where the pieces go, made when missing (default: beside each INPUT)",
+    {"--out-dir", ValueKind::Folder, "DIR", Commands({Split, Gain, Normalize, UndoGain, Fade}),
+     false, Cut, SplitSection,
+     "where the pieces go, made when missing (default: beside each INPUT); with a\n"
+     "gain or a fade, where the changed copies go (default: each FILE in place)",
      [](CommandLine& line, std::string_view value) {
          if (value.empty())
              throw UsageError("the folder's name is empty");
@@ -290,16 +386,70 @@ const OptionEntry OptionList[] = {
      "no ID3v2 tag; by default each piece gets INPUT's ID3v2 frames with\n"
      "the title, artist, album, track n/N, date and genre of the piece",
      [](CommandLine& line, std::string_view) { line.Split.NoTags = true; }},
-    {"--id3v2.3", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
+    {"--id3v2.3", ValueKind::None, "", Commands({Split, Join}), false, Cut, SplitSection,
      "write ID3v2.3 tags instead of ID3v2.4",
      [](CommandLine& line, std::string_view) { line.Split.Id3v23 = true; }},
     {"--dry-run", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
      "list the pieces (--json: as JSON) and write nothing",
      [](CommandLine& line, std::string_view) { line.Split.DryRun = true; }},
+    {"--chapters", ValueKind::None, "", Commands({Split, Join}), false, Cut, Chapters,
+     "write the pieces of WHERE into each INPUT's ID3v2 tag as chapters (CHAP,\n"
+     "CTOC), the audio as it is: in place, or into copies under --out-dir; with\n"
+     "--join, a chapter per INPUT, titled by its tag or file name",
+     [](CommandLine& line, std::string_view) { line.Chapters = true; }},
+    {"--cue-out", ValueKind::File, "FILE", Commands({Split, Silences}), false, Cut, Chapters,
+     "write a split's --dry-run plan, or the pieces a split at the pauses of\n"
+     "--silences gives, as a cue sheet that --cue splits the same way again",
+     [](CommandLine& line, std::string_view value) {
+         if (value.empty() || value == "-")
+             throw UsageError("give a file name");
+         line.CueOut = value;
+     }},
+    {"--chapters-json", ValueKind::File, "FILE", Commands({Split, Silences}), false, Cut,
+     Chapters, "the same as Podcasting 2.0 JSON chapters",
+     [](CommandLine& line, std::string_view value) {
+         if (value.empty() || value == "-")
+             throw UsageError("give a file name");
+         line.ChaptersJson = value;
+     }},
     {"--force", ValueKind::None, "", SplitOnly, false, Cut, SplitSection,
      "take a length from a plain number as milliseconds even when it makes\n"
      "pieces under a second or more than 1000 of them",
      [](CommandLine& line, std::string_view) { line.Split.Force = true; }},
+
+    {"--loudness", ValueKind::None, "", Commands({Loudness}), true, Loudness, LoudnessSection,
+     "measure the loudness of each FILE", [](CommandLine&, std::string_view) {}},
+    {"--gain", ValueKind::Number, "DB", Commands({Gain}), true, Gain, LoudnessSection,
+     "change each FILE by DB (-100 to 100), in steps of 1.5 dB",
+     [](CommandLine& line, std::string_view value) {
+         line.GainDb = ReadDecibels(value, -100, 100);
+     }},
+    {"--normalize", ValueKind::OptionalNumber, "[=LUFS]", Commands({Normalize, Split}), true,
+     Normalize, LoudnessSection,
+     "bring each FILE to LUFS (-70 to 0, default -18; one word: --normalize=-16);\n"
+     "with a split, each piece once written",
+     [](CommandLine& line, std::string_view value) {
+         line.NormalizePieces = true;
+         if (!value.empty())
+             line.TargetLufs = ReadDecibels(value, -70, 0);
+     }},
+    {"--album-gain", ValueKind::None, "", Commands({Split}), false, Cut, LoudnessSection,
+     "with a split and --normalize: one gain for all its pieces",
+     [](CommandLine& line, std::string_view) { line.AlbumGain = true; }},
+    {"--album", ValueKind::None, "", Commands({Normalize}), false, Cut, LoudnessSection,
+     "with --normalize: one gain for all FILEs, from their loudness together",
+     [](CommandLine& line, std::string_view) { line.AlbumGain = true; }},
+    {"--allow-clipping", ValueKind::None, "", Commands({Normalize}), false, Cut, LoudnessSection,
+     "with --normalize: reach LUFS even where the true peak then clips",
+     [](CommandLine& line, std::string_view) { line.AllowClipping = true; }},
+    {"--undo-gain", ValueKind::None, "", Commands({UndoGain}), true, UndoGain, LoudnessSection,
+     "take back the gain changes each FILE records", [](CommandLine&, std::string_view) {}},
+    {"--fade-in", ValueKind::Time, "T", Commands({Fade}), true, Fade, LoudnessSection,
+     "fade each FILE in over its first T",
+     [](CommandLine& line, std::string_view value) { line.FadeInMs = ReadFadeLength(value); }},
+    {"--fade-out", ValueKind::Time, "T", Commands({Fade}), true, Fade, LoudnessSection,
+     "fade each FILE out over its last T",
+     [](CommandLine& line, std::string_view value) { line.FadeOutMs = ReadFadeLength(value); }},
 };
 
 } // namespace
@@ -312,15 +462,23 @@ std::span<const OptionEntry> OptionEntries() {
     return OptionList;
 }
 
+bool TakesInputs(Command command) {
+    return command == Split || command == Join || command == Loudness ||
+           Takes(FrameEdits, command);
+}
+
 const CommandEntry& EntryOf(Command command) {
     return *std::ranges::find(CommandList, command, &CommandEntry::command);
 }
 
-const OptionEntry* FindOption(std::string_view name) {
+const OptionEntry* FindOption(std::string_view name, Command command) {
     if (name == "-h")
         name = "--help";
-    const auto found = std::ranges::find(OptionList, name, &OptionEntry::name);
-    return found == std::end(OptionList) ? nullptr : &*found;
+    const OptionEntry* found = nullptr;
+    for (const OptionEntry& option : OptionList)
+        if (option.name == name && (found == nullptr || !Takes(found->commands, command)))
+            found = &option;
+    return found;
 }
 
 std::string CommandNames(CommandSet commands) {

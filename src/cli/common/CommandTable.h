@@ -40,13 +40,14 @@ constexpr bool Takes(CommandSet set, Command command) {
 
 // What an option's value is; completion offers file names for File and Folder.
 enum class ValueKind {
-    None,     // a flag
-    Time,     // a time or length: 500 (ms), 30s, 500ms, 1.5min, 1h, 1:02.5
-    Instant,  // a time, or with --exact a sample number (441000smp)
-    TimeList, // times separated by commas
-    Count,    // a whole number
-    Number,   // a decimal number
-    Text,     // any text
+    None,           // a flag
+    Time,           // a time or length: 500 (ms), 30s, 500ms, 1.5min, 1h, 1:02.5
+    Instant,        // a time, or with --exact a sample number (441000smp)
+    TimeList,       // times separated by commas
+    Count,          // a whole number
+    Number,         // a decimal number
+    OptionalNumber, // a decimal number after '=' in the same word, or nothing
+    Text,           // any text
     File,
     Folder,
     Template,
@@ -70,8 +71,10 @@ struct OptionEntry {
 std::span<const CommandEntry> CommandEntries();
 std::span<const OptionEntry> OptionEntries();
 const CommandEntry& EntryOf(Command command);
-// Nothing when no option has that name.
-const OptionEntry* FindOption(std::string_view name);
+// Nothing when no option has that name. Where two commands give one name different meanings
+// (--album: a tag text, or one gain for all files), the entry that goes with command, else the
+// last one.
+const OptionEntry* FindOption(std::string_view name, Command command = Command::Cut);
 // "--silences or a split": the commands of a set by name, for messages.
 std::string CommandNames(CommandSet commands);
 

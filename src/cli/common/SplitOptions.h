@@ -19,6 +19,7 @@ struct SplitOptions {
     std::optional<std::string> Cue;   // --cue FILE
     bool CueBeside = false;           // --cue-beside: INPUT's own "stem.cue"
     bool AtPauses = false;            // --split-silence
+    bool ByChapters = false;          // --split-chapters: the input's own ID3v2 chapters
 
     // Pieces at pauses: where in each pause, how many pieces, how short, pauses trimmed off.
     std::optional<double> PausePosition;    // --pause-position P, 0 to 1
@@ -44,7 +45,7 @@ struct SplitOptions {
 
     int Ways() const {
         return At.has_value() + Every.has_value() + Parts.has_value() + Cue.has_value() +
-               CueBeside + AtPauses;
+               CueBeside + AtPauses + ByChapters;
     }
     bool PauseSettings() const { return PausePosition || PieceCount || MinPieceMs || TrimSilence; }
 };

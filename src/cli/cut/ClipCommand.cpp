@@ -4,9 +4,9 @@
 #include "cli/common/ClipTag.h"
 #include "cli/common/ExitStatus.h"
 #include "cli/common/Failure.h"
-#include "cli/common/LeadingId3v2.h"
 #include "engine/Clip.h"
 #include "engine/Id3v1Tag.h"
+#include "engine/LeadingTag.h"
 #include "engine/TimeText.h"
 
 #include <algorithm>

@@ -8,7 +8,8 @@
 int main(int argc, char** argv) {
     using namespace snipora;
     return ToolMain(argc, argv, [argv](const CommandLine& line) {
-        if (EntryOf(line.What).program == Program::Pieces)
+        // A join's chapters are written by TagLib, which only snipora-cut-pieces loads.
+        if (EntryOf(line.What).program == Program::Pieces || line.Chapters)
             return StartPiecesProgram(argv, std::cerr);
         return RunCommand(line, std::cout, std::cerr);
     });

@@ -50,9 +50,10 @@ void DropTrackLoudness(TagLib::ID3v2::Tag& tag) {
 }
 
 void Apply(TagLib::ID3v2::Tag& tag, const PieceTags& tags, TrackNumber track) {
-    // The length, the seek tables and the next tag's offset describe the source's whole audio
-    // stream; in a piece they would be false, and players trust them for length and seeking.
-    for (const char* wholeStream : {"TLEN", "MLLT", "ASPI", "SEEK"})
+    // The length, the seek tables, the next tag's offset and the chapters describe the source's
+    // whole audio stream; in a piece they would be false, and players trust them for length,
+    // seeking and chapter marks.
+    for (const char* wholeStream : {"TLEN", "MLLT", "ASPI", "SEEK", "CHAP", "CTOC"})
         tag.removeFrames(wholeStream);
     DropTrackLoudness(tag);
     Replace(tag, "TIT2", tags.title);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -42,7 +43,8 @@ std::string LiteralText(std::string text, bool safeNames) {
 }
 
 // A part of a path: a folder of nothing is left out, and one of dots alone (".", "..") would
-// lead out of where it lies.
+// lead out of where it lies. A part that starts with '.' would be hidden, one that starts with
+// '-' taken for an option by the commands a script hands the pieces to.
 std::string PathOf(std::string_view filled) {
     std::string path;
     while (!filled.empty()) {
@@ -53,6 +55,8 @@ std::string PathOf(std::string_view filled) {
             continue;
         if (part.find_first_not_of('.') == std::string::npos)
             part.assign(part.size(), '_');
+        else if (part.starts_with('.') || part.starts_with('-'))
+            part.insert(0, 1, '_');
         path += (path.empty() ? "" : "/") + part;
     }
     return path;
@@ -84,6 +88,30 @@ std::string FolderOf(const std::string& path) {
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A name in its folder, the folder taken as a file: "a/x", "a/./x", "/abs/a/x" and a link to
+// the folder all give one key. Folders the pieces will make are not there yet: the nearest one
+// that is stands for them, with the rest of the path.
+struct NameInFolder {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;
+    auto operator<=>(const NameInFolder&) const = default;
+};
+
+NameInFolder NameInFolderOf(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::filesystem::path below = std::filesystem::path(path).filename();
+    for (;;) {
+        struct stat st {};
+        if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0)
+            return {st.st_dev, st.st_ino, below.lexically_normal().string()};
+        if (folder.empty() || folder == folder.parent_path())
+            return {0, 0, path};
+        below = folder.filename() / below;
+        folder = folder.parent_path();
+    }
 }
 
 } // namespace
@@ -179,7 +207,9 @@ std::string NameTemplate::Fill(std::size_t number, std::size_t count, const Piec
             continue;
         }
     }
-    return PathOf(name) + ".mp3";
+    // A name of nothing would be the hidden ".mp3".
+    const std::string path = PathOf(name);
+    return (path.empty() ? Padded(number, count) : path) + ".mp3";
 }
 
 std::string InputStem(std::string_view inputPath) {
@@ -271,10 +301,10 @@ void MakeFoldersFor(const std::vector<std::string>& paths) {
 
 void RefuseNamesSharedByInputs(const std::vector<std::string>& inputs,
                                const std::vector<std::vector<std::string>>& paths) {
-    std::map<std::string, std::size_t> owner;
+    std::map<NameInFolder, std::size_t> owner;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         for (const std::string& path : paths[i]) {
-            const auto [earlier, isNew] = owner.emplace(path, i);
+            const auto [earlier, isNew] = owner.emplace(NameInFolderOf(path), i);
             if (!isNew && earlier->second != i)
                 throw UsageError(Quoted(path) + " would be written for both " +
                                  Quoted(inputs[earlier->second]) + " and " + Quoted(inputs[i]) +

@@ -26,7 +26,8 @@ public:
 
     // The path of piece `number` (1-based) of `count`, relative to the pieces' folder. A '/' or
     // NUL a field brings in becomes '_', a part of nothing but dots '_' for each, and an empty
-    // folder is left out, so no field leads out of the pieces' folder.
+    // folder is left out, so no field leads out of the pieces' folder. A part that starts with
+    // '.' or '-' gets a '_' in front, and a name of nothing is the piece's number.
     std::string Fill(std::size_t number, std::size_t count, const Piece& piece,
                      std::string_view stem, AudioLength audio = {}) const;
 
@@ -61,8 +62,8 @@ std::vector<std::string> PiecePaths(const NameTemplate& name, const std::vector<
 // WriteError naming the folder that cannot be made.
 void MakeFoldersFor(const std::vector<std::string>& paths);
 
-// Several inputs in one run: throws UsageError when a path would be written for two of them.
-// paths[i] are the piece paths of inputs[i].
+// Several inputs in one run: throws UsageError when a file would be written for two of them,
+// however its folder is spelled. paths[i] are the piece paths of inputs[i].
 void RefuseNamesSharedByInputs(const std::vector<std::string>& inputs,
                                const std::vector<std::vector<std::string>>& paths);
 

@@ -1,10 +1,9 @@
 #include "cli/pieces/SplitCommand.h"
+#include "cli/pieces/ChapterPieces.h"
 
-#include "base/ReplacementSet.h"
 #include "cli/common/ClipTag.h"
 #include "cli/common/ExitStatus.h"
 #include "cli/common/Failure.h"
-#include "cli/common/LeadingId3v2.h"
 #include "cli/common/TimeArg.h"
 #include "cli/common/UsageError.h"
 #include "cli/pieces/CueSheet.h"
@@ -14,17 +13,19 @@
 #include "cli/pieces/PiecesAtPauses.h"
 #include "cli/pieces/ProgressLine.h"
 #include "decode/SilenceFinder.h"
-#include "engine/AverageBitrate.h"
-#include "engine/ClipStream.h"
+#include "engine/GaplessLength.h"
 #include "engine/Id3v1Tag.h"
-#include "engine/PiecePlans.h"
+#include "engine/LeadingTag.h"
+#include "engine/Pieces.h"
 #include "engine/StreamLayout.h"
 #include "engine/XingFrame.h"
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace snipora {
@@ -36,8 +37,11 @@ using Kind = FileFailure::Kind;
 // Everything one input's pieces need, settled before anything is written.
 struct InputSplit {
     std::string input;
-    std::string label; // on the progress line
-    std::unique_ptr<SourceFile> source;
+    std::string label;                  // on the progress line
+    std::unique_ptr<SourceFile> source; // open only while it is read
+    StreamLayout layout;
+    bool prepared = false;
+    struct stat opened {}; // the file as it was when its pieces were chosen
     AudioLength audio;
     std::vector<Piece> pieces;
     std::vector<std::string> paths;
@@ -103,6 +107,10 @@ void ChoosePieces(const CommandLine& line, InputSplit& split) {
         silence.thresholdDb = *line.ThresholdDb;
     if (line.MinSilenceMs)
         silence.minMs = *line.MinSilenceMs;
+    if (options.ByChapters) {
+        split.pieces = PiecesOfChapters(split.input, split.audio);
+        return;
+    }
     // Only a search of pauses reads the file here, and it reads it whole.
     std::optional<ProgressLine> progress;
     if (options.AtPauses || options.SnapMs) {
@@ -174,12 +182,6 @@ ClipMode ModeOf(const CommandLine& line, const InputSplit& split) {
                                                 : ClipMode::Frames;
 }
 
-bool HasVariableBitrate(SourceFile& source) {
-    const StreamStart start = FindFirstFrame(source);
-    return VariableBitrateAverage(source, start.FirstFrame(),
-                                  AudioEnd(source.Size(), FindTrailingTags(source))) > 0;
-}
-
 // Raises UsageError for what the user can mend; returns the exit status (reported) for an
 // input that cannot be split at all.
 int Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
@@ -188,14 +190,15 @@ int Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
     } catch (const std::system_error& error) {
         return ReportInputFailure(err, split.input, error);
     }
-    const GaplessLength length = MeasureGapless(*split.source);
+    split.layout = DescribeStream(*split.source);
+    const GaplessLength length = MeasureGapless(*split.source, split.layout);
     if (!length.isMp3) {
         ReportFailure(err, split.input, "not an MP3 file");
         return ExitNothingToDo;
     }
     split.audio = {length.samples, length.rate};
-    split.variableBitrate =
-        !line.Exact && !line.Xing && !line.FramesOnly && HasVariableBitrate(*split.source);
+    split.variableBitrate = !line.Exact && !line.Xing && !line.FramesOnly &&
+                            HasVariableBitrate(*split.source, split.layout, length);
     try {
         ChoosePieces(line, split);
     } catch (const UsageError& error) {
@@ -218,6 +221,31 @@ int Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
                                                  : TakenNames::Refuse;
     split.paths = PiecePaths(name, split.pieces, split.input, line.Split.OutDir, taken, split.audio,
                              &split.taken);
+    // A batch may hold more inputs than a process may have files open: each is opened again
+    // when its pieces are written.
+    ::fstat(split.source->Descriptor(), &split.opened);
+    split.source.reset();
+    split.prepared = true;
+    return ExitOk;
+}
+
+// The input its pieces were chosen from; the exit status (reported) when it is gone or has
+// changed.
+int OpenAgain(InputSplit& split, std::ostream& err) {
+    try {
+        split.source = std::make_unique<SourceFile>(split.input);
+    } catch (const std::system_error& error) {
+        return ReportInputFailure(err, split.input, error);
+    }
+    struct stat now {};
+    if (::fstat(split.source->Descriptor(), &now) != 0 || now.st_dev != split.opened.st_dev ||
+        now.st_ino != split.opened.st_ino || now.st_size != split.opened.st_size ||
+        now.st_mtim.tv_sec != split.opened.st_mtim.tv_sec ||
+        now.st_mtim.tv_nsec != split.opened.st_mtim.tv_nsec) {
+        ReportFailure(err, split.input, "changed during the run; nothing written");
+        split.source.reset();
+        return ExitIoError;
+    }
     return ExitOk;
 }
 
@@ -233,7 +261,7 @@ std::string PieceNumbers(const std::vector<std::size_t>& numbers) {
 }
 
 // What a single clip's summary says of its decoding, said of the pieces it concerns.
-std::string PieceNotes(const std::vector<ClipPlan>& plans, const std::vector<bool>& isPiece) {
+std::string PieceNotes(const std::vector<ClipFigures>& plans, const std::vector<bool>& isPiece) {
     std::vector<std::size_t> rounded;
     std::string leadIns;
     std::size_t number = 0;
@@ -259,159 +287,88 @@ std::string PieceNotes(const std::vector<ClipPlan>& plans, const std::vector<boo
     return notes;
 }
 
-// A piece that could not be begun; the reason is kept by the pieces' files.
-struct PieceNotBegun {};
-
-// The pieces' files, each written while the walk that plans it has its frames at hand, and
-// shown all at once at the end.
-class PieceFiles final : public PieceSink {
-public:
-    PieceFiles(const CommandLine& line, const InputSplit& split, const std::vector<bool>& isPiece)
-        : line(line), split(split),
-          own(line.Split.NoTags ? std::vector<std::uint8_t>{} : ReadLeadingId3v2(split.input)),
-          progress(std::in_place, STDERR_FILENO, split.label, split.paths.size(),
-                   split.source->Size()) {
-        std::size_t piece = 0;
-        for (const bool stretchIsPiece : isPiece)
-            pieceOf.push_back(stretchIsPiece ? std::optional(piece++) : std::nullopt);
-    }
-
-    void Begin(std::size_t stretch, const ClipPlan& plan) override {
-        stream.reset(); // a piece refused while it was written: the caller drops them all
-        if (!pieceOf[stretch])
-            return;
-        const std::size_t i = *pieceOf[stretch];
-        file = set.Add(split.paths[i], failure);
-        if (file == nullptr) {
-            reason = split.paths[i] + ": " + failure.Text();
-            throw PieceNotBegun{};
-        }
-        request = {};
-        request.source = split.input;
-        request.leadingTag = TagFor(i);
-        if (line.Tag.Wanted())
-            request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
-        stream.emplace(*split.source, file->Output(), request, plan);
-    }
-    void Frame(const std::uint8_t* bytes, std::int32_t length) override {
-        if (stream)
-            stream->Add(bytes, length);
-    }
-    void End(std::size_t, const ClipPlan& plan) override {
-        if (!stream)
-            return;
-        stream->Close(plan);
-        stream.reset();
-        // Hundreds of pieces wait for the last one: none keeps a buffer meanwhile.
-        file->Output().Release();
-        written += plan.audioBytes;
-        progress->Update(++ended, written);
-    }
-
-    bool Commit() {
-        std::string failedName;
-        if (set.Commit(failure, failedName))
-            return true;
-        reason = failedName + ": " + failure.Text();
-        return false;
-    }
-    void Fail(FileFailure why, std::string text) {
-        failure = std::move(why);
-        reason = std::move(text);
-    }
-    // The line is cleared before anything else is said.
-    void EndProgress() { progress.reset(); }
-
-    const FileFailure& Failure() const { return failure; }
-    const std::string& Reason() const { return reason; }
-    std::int64_t Written() const { return written; }
-
-private:
-    std::vector<std::uint8_t> TagFor(std::size_t i) const {
-        if (line.Split.NoTags)
-            return {};
+// The pieces' leading tags: the source's own ID3v2 tag with each piece's texts, unless none
+// are wanted.
+std::function<std::vector<std::uint8_t>(std::size_t)> LeadingTags(const CommandLine& line,
+                                                                  const InputSplit& split) {
+    if (line.Split.NoTags)
+        return {};
+    return [&line, &split,
+            own = LeadingId3v2(*split.source)](std::size_t i) -> std::vector<std::uint8_t> {
         return RenderId3v2(own, split.pieces[i].tags, {i + 1, split.pieces.size()},
                            line.Split.Id3v23 ? Id3v2Version::V3 : Id3v2Version::V4);
-    }
-
-    const CommandLine& line;
-    const InputSplit& split;
-    std::vector<std::optional<std::size_t>> pieceOf; // for each stretch
-    std::vector<std::uint8_t> own;
-    ReplacementSet set;
-    std::optional<ProgressLine> progress;
-    ReplacementFile* file = nullptr;
-    ClipRequest request;
-    std::optional<ClipStream> stream;
-    std::size_t ended = 0;
-    std::int64_t written = 0;
-    FileFailure failure;
-    std::string reason;
-};
+    };
+}
 
 // Every piece, then all of them at once; a failure leaves none of them. Raises UsageError for a
 // piece the source cannot give.
 int Write(const CommandLine& line, const InputSplit& split, std::ostream& out, std::ostream& err) {
     const Stretches stretches = StretchesOf(split.pieces, split.audio);
-    PieceFiles files(line, split, stretches.isPiece);
-    bool refused = false;
-    std::vector<ClipPlan> plans;
+    PieceSetRequest request;
+    request.source = split.input;
+    request.boundaries = stretches.boundaries;
+    request.audioSamples = split.audio.samples;
+    request.mode = ModeOf(line, split);
+    std::size_t piece = 0;
+    for (const bool stretchIsPiece : stretches.isPiece)
+        request.pieceOf.push_back(stretchIsPiece ? std::optional(piece++) : std::nullopt);
+    request.paths = split.paths;
+    request.replaceExisting = line.Split.Replace;
+    request.leadingTag = LeadingTags(line, split);
+    if (line.Tag.Wanted())
+        request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
+    std::optional<ProgressLine> progress(std::in_place, STDERR_FILENO, split.label,
+                                         split.paths.size(), split.source->Size());
+    request.progress = [&progress](std::size_t written, std::int64_t bytes) {
+        progress->Update(written, bytes);
+    };
+    PieceSetResult result;
     try {
         MakeFoldersFor(split.paths);
-        plans = PlanPieces(*split.source, stretches.boundaries, split.audio.samples,
-                           ModeOf(line, split), &files);
-        for (std::size_t i = 0; i < plans.size() && !files.Failure(); ++i) {
-            if (!stretches.isPiece[i] || !plans[i].refused)
-                continue;
-            if (plans[i].refused.kind == Kind::RangeRefused)
-                throw UsageError(split.input, plans[i].refused.about);
-            files.Fail(plans[i].refused, plans[i].refused.kind == Kind::NotMp3
-                                             ? "not an MP3 file"
-                                             : plans[i].refused.Text());
-            refused = true;
-        }
-        if (!files.Failure())
-            files.Commit();
-    } catch (const PieceNotBegun&) {
+        result = MakePieces(*split.source, split.layout, request);
     } catch (const WriteError& error) {
-        files.Fail({Kind::WriteError, error.code().value(), {}}, error.what());
-    } catch (const std::system_error& error) {
-        files.Fail({Kind::ReadError, error.code().value(), split.input}, error.what());
+        result.failure = {Kind::WriteError, error.code().value()};
+        result.reason = error.what();
     }
-    files.EndProgress();
-    const FileFailure& failure = files.Failure();
-    if (refused) {
-        ReportFailure(err, split.input, files.Reason() + "; nothing written");
+    // The line is cleared before anything else is said.
+    progress.reset();
+    const FileFailure& failure = result.failure;
+    if (result.refused && failure.kind == Kind::RangeRefused)
+        throw UsageError(split.input, failure.about);
+    if (result.refused) {
+        ReportFailure(
+            err, split.input,
+            (failure.kind == Kind::NotMp3 ? std::string("not an MP3 file") : failure.Text()) +
+                "; nothing written");
         return ExitStatusFor(failure.kind);
     }
     if (failure) {
         ReportFailure(err, {},
-                      files.Reason() + "; none of the " + std::to_string(split.paths.size()) +
+                      result.reason + "; none of the " + std::to_string(split.paths.size()) +
                           " pieces of " + split.input + " written");
         return ExitStatusFor(failure.kind);
     }
-    out << split.input << ": wrote " << split.paths.size() << " pieces, " << files.Written()
+    out << split.input << ": wrote " << split.paths.size() << " pieces, " << result.audioBytes
         << " bytes of audio";
     if (!split.paths.empty())
         out << ", " << split.paths.front() << " to " << split.paths.back();
-    out << PieceNotes(plans, stretches.isPiece) << "\n";
+    out << PieceNotes(result.figures, stretches.isPiece) << "\n";
     return ExitOk;
 }
 
 // The samples each piece's whole frames hold: a frame goes to the piece its first sample lies
 // in, on the gapless timeline.
-std::vector<std::optional<ListedSpan>> FrameSpans(const std::vector<ClipPlan>& plans,
+std::vector<std::optional<ListedSpan>> FrameSpans(const std::vector<StretchOutline>& plans,
                                                   const std::vector<bool>& isPiece,
-                                                  AudioLength audio) {
+                                                  const GaplessInfo& gap, AudioLength audio) {
     std::vector<std::optional<ListedSpan>> spans;
-    const GaplessInfo& gap = plans.front().source;
     const std::int64_t offset = gap.DeclaresGap() ? gap.Delay() + DecoderDelay : 0;
     std::int64_t frames = 0;
     for (std::size_t i = 0; i < plans.size() && i < isPiece.size(); ++i) {
-        const std::int64_t perFrame = plans[i].samplesPerFrame;
+        const std::int64_t perFrame = plans[i].figures.samplesPerFrame;
         const std::int64_t start =
             std::clamp(frames * perFrame - offset, std::int64_t{0}, audio.samples);
-        frames += plans[i].copiedFrames;
+        frames += plans[i].figures.copiedFrames;
         const std::int64_t end =
             std::clamp(frames * perFrame - offset, std::int64_t{0}, audio.samples);
         if (isPiece[i])
@@ -427,19 +384,55 @@ ListedSplit Listed(const CommandLine& line, const InputSplit& split) {
                        split.taken, {},          {},           split.snapped};
     const Stretches stretches = StretchesOf(split.pieces, split.audio);
     const ClipMode mode = ModeOf(line, split);
-    const std::vector<ClipPlan> plans =
-        PlanPieces(*split.source, stretches.boundaries, split.audio.samples, mode);
+    const std::vector<StretchOutline> plans =
+        OutlinePieces(*split.source, split.layout, stretches.boundaries, split.audio.samples, mode);
     for (std::size_t i = 0; i < plans.size() && i < stretches.isPiece.size(); ++i)
         if (stretches.isPiece[i])
             listed.noWholeFrame.push_back(plans[i].refused.kind == Kind::RangeRefused);
     if (mode != ClipMode::Exact && !plans.empty())
-        listed.frames = FrameSpans(plans, stretches.isPiece, split.audio);
+        listed.frames = FrameSpans(plans, stretches.isPiece, split.layout.gapless, split.audio);
     return listed;
 }
 
 } // namespace
 
-int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
+int ChooseSplitPieces(const CommandLine& line, const std::string& input, ChosenPieces& chosen,
+                      std::ostream& err) {
+    InputSplit split;
+    split.input = input;
+    split.label = ProgressLabel(input, 1, 1);
+    try {
+        split.source = std::make_unique<SourceFile>(split.input);
+    } catch (const std::system_error& error) {
+        return ReportInputFailure(err, split.input, error);
+    }
+    split.layout = DescribeStream(*split.source);
+    const GaplessLength length = MeasureGapless(*split.source, split.layout);
+    if (!length.isMp3) {
+        ReportFailure(err, split.input, "not an MP3 file");
+        return ExitNothingToDo;
+    }
+    split.audio = {length.samples, length.rate};
+    try {
+        ChoosePieces(line, split);
+    } catch (const UsageError& error) {
+        if (error.NamesFile())
+            throw;
+        throw UsageError(split.input, error.what());
+    } catch (const NoPauseToSplitAt& error) {
+        ReportFailure(err, split.input, std::string(error.what()) + "; nothing written");
+        return ExitNothingToDo;
+    } catch (const SilenceSearchRefused& error) {
+        throw UsageError(split.input, error.what());
+    }
+    for (Piece& piece : split.pieces)
+        FillFromOptions(line.Tag, piece.tags);
+    chosen = {std::move(split.pieces), split.audio};
+    return ExitOk;
+}
+
+int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err,
+                std::vector<std::string>* written) {
     std::vector<InputSplit> splits(line.Inputs.size());
     int status = ExitOk;
     if (line.Tag.Wanted() && !line.Split.DryRun)
@@ -461,22 +454,31 @@ int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err) {
     RefuseNamesSharedByInputs(ready, readyPaths);
     std::vector<ListedSplit> listed;
     for (InputSplit& split : splits) {
-        if (!split.source)
+        if (!split.prepared)
             continue;
+        if (const int opened = OpenAgain(split, err); opened != ExitOk) {
+            status = std::max(status, opened);
+            continue;
+        }
         if (line.Split.DryRun) {
             try {
                 listed.push_back(Listed(line, split));
             } catch (const std::system_error& error) {
                 status = std::max(status, ReportInputFailure(err, split.input, error));
+                split.source.reset();
                 continue;
             }
+            split.source.reset();
             if (!line.Json)
                 out << (ready.size() > 1 ? split.input + ":\n" : "") + SplitToText(listed.back());
             continue;
         }
-        const int written = Write(line, split, out, err);
-        if (written != ExitOk)
-            status = written;
+        const int wrote = Write(line, split, out, err);
+        split.source.reset();
+        if (wrote != ExitOk)
+            status = wrote;
+        else if (written != nullptr)
+            written->insert(written->end(), split.paths.begin(), split.paths.end());
     }
     if (line.Split.DryRun && line.Json)
         out << SplitsToJson(listed);
