@@ -1,7 +1,6 @@
 #include "cli/common/JoinCommand.h"
 
 #include "cli/common/ExitStatus.h"
-#include "cli/common/Failure.h"
 #include "engine/Id3v1Tag.h"
 #include "engine/Join.h"
 #include "engine/LeadingTag.h"
@@ -119,7 +118,7 @@ int JoinInputs(const CommandLine& line, const ChapterTagging* tagging, std::ostr
             request.leadingTag = chapters->Tag();
         }
     } catch (const ReadError& error) {
-        ReportFailure(err, {}, std::string(error.what()) + "; nothing written");
+        err << "snipora-cut: " << error.what() << "; nothing written\n";
         return ExitIoError;
     }
     FinalTag finalTag;
@@ -131,7 +130,7 @@ int JoinInputs(const CommandLine& line, const ChapterTagging* tagging, std::ostr
     }
     const JoinResult result = JoinFiles(request, finalTag);
     if (!result) {
-        ReportFailure(err, {}, FailureLine(request, result.failure));
+        err << "snipora-cut: " << FailureLine(request, result.failure) << "\n";
         return ExitStatusFor(result.failure.kind);
     }
     Report(request, result.figures, out);
