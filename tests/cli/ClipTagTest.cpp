@@ -103,16 +103,75 @@ TEST(ClipTag, AKeptTagTakesTheTextsAndLosesWhatDescribesTheWholeSource) {
     }
 }
 
+// Version 2.3 readers know no TDRC: the year must replace the source's TYER, not sit beside it.
+TEST(ClipTag, AKeptTagTakesTheYearInItsOwnVersionsFrames) {
+    struct Case {
+        int version;
+        std::string year;
+        std::vector<std::string> ids;
+        Bytes expected; // a frame the tag must hold
+    };
+    const Case cases[] = {
+        {3,
+         "2020",
+         {"TIT2", "TYER"},
+         Frame(3, "TYER", Bytes{1, 0xFF, 0xFE, '2', 0, '0', 0, '2', 0, '0', 0})},
+        {3,
+         "2020-05-06",
+         {"TIT2", "TYER", "TDAT"},
+         Frame(3, "TDAT", Bytes{1, 0xFF, 0xFE, '0', 0, '6', 0, '0', 0, '5', 0})},
+        {4, "2020-05", {"TIT2", "TDRC"}, Frame(4, "TDRC", Bytes{3} + Text("2020-05"))},
+    };
+    for (const Case& c : cases) {
+        const Bytes source = Tag(c.version, 0,
+                                 Frame(c.version, "TIT2", Text(std::string("\0Old", 4))) +
+                                     Frame(c.version, "TYER",
+                                           Text(std::string("\0"
+                                                            "1999",
+                                                            5))) +
+                                     Frame(c.version, "TDAT",
+                                           Text(std::string("\0"
+                                                            "3112",
+                                                            5))) +
+                                     Frame(c.version, "TDRC",
+                                           Text(std::string("\0"
+                                                            "1999-12-31",
+                                                            11))));
+        TagOptions options;
+        options.Year = c.year;
+        const snipora::ClipTag tag = MakeClipTag(options, source);
+        EXPECT_EQ(Ids(tag.bytes), c.ids) << c.version << " " << c.year;
+        EXPECT_NE(
+            std::search(tag.bytes.begin(), tag.bytes.end(), c.expected.begin(), c.expected.end()),
+            tag.bytes.end())
+            << c.version << " " << c.year;
+    }
+}
+
 TEST(ClipTag, KeepsATagItCannotTakeApartAsItIsAndSaysSo) {
     TagOptions options;
     options.Title = "Zugabe";
     const Bytes frames = Frame(4, "TIT2", Text(std::string("\0Whole", 6)));
     Bytes overlong = Tag(4, 0, frames);
     overlong[14] = 0x7F; // the frame's size runs past the tag's end
-    const std::pair<const char*, Bytes> cases[] = {{"unsynchronised", Tag(4, 0x80, frames)},
-                                                   {"extended header", Tag(4, 0x40, frames)},
-                                                   {"version 2.2", Tag(2, 0, frames)},
-                                                   {"a frame past the end", overlong}};
+    // Each of these, walked as a well-formed tag, would lose the artist after the first frame.
+    const Bytes artist = Frame(4, "TPE1", Text(std::string("\0Band", 5)));
+    // A plain size in version 2.4 (0x00000100, 256 bytes) read as syncsafe is 128: the walk
+    // would take the rest of the picture for padding.
+    Bytes plainSize = Tag(4, 0, Frame(4, "APIC", Bytes(256, 0)) + artist);
+    plainSize[10 + 6] = 0x01;
+    plainSize[10 + 7] = 0x00;
+    Bytes highBit = Tag(4, 0, Frame(4, "APIC", Bytes(255, 0x55)) + artist);
+    highBit[10 + 7] = 0xFF; // a size byte no syncsafe number holds
+    const std::pair<const char*, Bytes> cases[] = {
+        {"unsynchronised", Tag(4, 0x80, frames)},
+        {"extended header", Tag(4, 0x40, frames)},
+        {"version 2.2", Tag(2, 0, frames)},
+        {"a frame past the end", overlong},
+        {"a plain size in version 2.4", plainSize},
+        {"a size byte with its top bit set", highBit},
+        {"a frame after padding", Tag(4, 0, frames + Bytes(4, 0) + artist)},
+        {"a frame id that is none", Tag(4, 0, Frame(4, "T\x01T2", Text("x")) + artist)}};
     for (const auto& [what, source] : cases) {
         const snipora::ClipTag tag = MakeClipTag(options, source);
         EXPECT_EQ(tag.bytes, source) << what;

@@ -206,6 +206,7 @@ TEST(ParseCommandLine, SplitUsageErrorsNameTheOptionAtFault) {
         {{"--split-silence", "--pause-position", "2", "a"}, "--pause-position:"},
         {{"--split-silence", "--min-piece", "x", "a"}, "--min-piece:"},
         {{"--cue", "s.cue", "--codepage", "x", "a"}, "--codepage:"},
+        {{"--cue", "s.cue", "--codepage", "12345", "a"}, "--codepage: \"12345\" is not a Windows"},
         {{"--split-parts", "2", "--snap", "-1", "a"}, "--snap:"},
         {{"--split-parts", "2", "--info", "a"}, "--split-parts and --info"},
         {{"--split-parts", "2", "--start", "1", "a"}, "--start does not go with a split"},

@@ -148,8 +148,10 @@ TEST_F(CommandTableTool, EveryOptionRefusesABadValueNamingItBeforeOpeningAFile) 
         args.insert(bad.empty() ? args.end() : args.begin(), bad.begin(), bad.end());
         if (bad.empty())
             args.push_back(std::string(option.name));
+        // The leak checker of a sanitizer build cannot run under ptrace and fails the run.
         const ToolOutcome run =
-            RunShellCommand(dir, "strace -f -qq -e trace=open,openat,creat -o " +
+            RunShellCommand(dir, "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" strace -f -qq -e "
+                                 "trace=open,openat,creat -o " +
                                      ShellQuoted(trace) + " " + ToolCommand(SNIPORA_CUT, args));
         const std::string opened = ReadText(trace);
         ASSERT_NE(opened.find("open"), std::string::npos) << "strace saw nothing: " << run.err;
@@ -283,6 +285,32 @@ TEST_F(CommandTableTool, ANameTakenSaysHowToReplaceIt) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("already exists"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("--replace"), std::string::npos) << run.err;
+}
+
+// A file name or value holding ESC or BEL could retitle the terminal or rewrite what was
+// printed when a failure quotes it.
+TEST_F(CommandTableTool, AFailureQuotesNoControlCharacter) {
+    const std::string hostile = "a\x1b]0;PWNED\x07\r\xc2\x9b"
+                                "2Jb";
+    WriteFile(dir / (hostile + ".mp3"), "these are not MP3 frames\n");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"--start", hostile, In("song.mp3"), In("clip.mp3")}, 2},
+        {{"--info", In("missing") + hostile}, 3},
+        {{"--info", In((hostile + ".mp3").c_str())}, 1},
+        {{In((hostile + ".mp3").c_str()), In("clip.mp3")}, 1},
+        {{"--split-parts", "2", In((hostile + ".mp3").c_str())}, 1},
+        {{"--title", hostile, "--year", hostile, In("song.mp3"), In("clip.mp3")}, 0},
+    };
+    for (const auto& c : cases) {
+        const ToolOutcome run = Run(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << ": " << run.err;
+        EXPECT_FALSE(run.err.empty()) << c.args[0];
+        EXPECT_EQ(run.err.find_first_of("\x1b\x07\r"), std::string::npos) << c.args[0];
+        EXPECT_EQ(run.err.find("\xc2\x9b"), std::string::npos) << c.args[0];
+    }
 }
 
 TEST_F(CommandTableTool, VersionAndHelpGoToStandardOutput) {

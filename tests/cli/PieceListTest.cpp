@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -105,10 +107,19 @@ TEST(PiecesAt, ReadsTheTimesFromAFileOneALine) {
                   std::string::npos)
             << c.given;
     }
-    EXPECT_NE(RefusalOf([&] {
-                  snipora::PiecesAt("@" + folder / "missing.txt", EightSeconds);
-              }).find("cannot read the list of split times"),
-              std::string::npos);
+    // A device or a pipe would fill the memory or wait forever; a list is a small file.
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
+    WriteFile(folder / "huge.txt", std::string(2 << 20, '#'));
+    const std::pair<std::string, const char*> unreadable[] = {
+        {folder / "missing.txt", "No such file"}, {"/dev/zero", "not a regular file"},
+        {folder / "pipe", "not a regular file"},  {folder / ".", "not a regular file"},
+        {folder / "huge.txt", "too large"},
+    };
+    for (const auto& [path, says] : unreadable) {
+        const std::string refusal = RefusalOf([&] { snipora::PiecesAt("@" + path, EightSeconds); });
+        EXPECT_NE(refusal.find("cannot read the list of split times"), std::string::npos) << path;
+        EXPECT_NE(refusal.find(says), std::string::npos) << path << ": " << refusal;
+    }
 }
 
 TEST(PiecesAt, NeedsAudio) {

@@ -37,6 +37,7 @@ TEST(ProgressText, NamesTheInputAndReckonsTheTimeLeftFromTheBytesSoFar) {
 TEST(ProgressLabel, NamesTheFileAndItsPlaceAmongSeveral) {
     EXPECT_EQ(snipora::ProgressLabel("/podcasts/ep 3.mp3", 3, 30), "3/30 ep 3.mp3");
     EXPECT_EQ(snipora::ProgressLabel("book.mp3", 1, 1), "book.mp3");
+    EXPECT_EQ(snipora::ProgressLabel("/x/a\x1b]0;b\x07.mp3", 1, 1), "a?]0;b?.mp3");
 }
 
 std::string Drain(int fd) {

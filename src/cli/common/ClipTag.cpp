@@ -34,7 +34,19 @@ bool IsTimestamp(const std::string& text) {
     });
 }
 
-std::vector<TextFrame> FramesOf(const TagOptions& options, std::vector<std::string>& notes) {
+// Version 2.3 has no TDRC: its readers look for the year in TYER and the day in TDAT (ddMM).
+void AddDate(std::vector<TextFrame>& frames, const std::string& timestamp, int version) {
+    if (version == 4) {
+        frames.push_back({"TDRC", timestamp});
+        return;
+    }
+    frames.push_back({"TYER", timestamp.substr(0, 4)});
+    if (timestamp.size() == 10)
+        frames.push_back({"TDAT", timestamp.substr(8, 2) + timestamp.substr(5, 2)});
+}
+
+std::vector<TextFrame> FramesOf(const TagOptions& options, int version,
+                                std::vector<std::string>& notes) {
     std::vector<TextFrame> frames;
     const auto add = [&](const char* id, const std::optional<std::string>& text) {
         if (text && !text->empty())
@@ -44,7 +56,7 @@ std::vector<TextFrame> FramesOf(const TagOptions& options, std::vector<std::stri
     add("TPE1", options.Artist);
     add("TALB", options.Album);
     if (options.Year && IsTimestamp(*options.Year))
-        add("TDRC", options.Year);
+        AddDate(frames, *options.Year, version);
     else if (options.Year && !options.Year->empty())
         notes.push_back("--year: \"" + *options.Year +
                         "\" is no date an ID3v2 tag takes (yyyy, yyyy-mm or yyyy-mm-dd); left "
@@ -135,8 +147,18 @@ bool Replaced(std::string_view id, const std::vector<TextFrame>& ours) {
     for (const char* whole : {"TLEN", "MLLT", "ASPI", "SEEK", "RVA2", "RVAD"})
         if (id == whole)
             return true;
-    return std::any_of(ours.begin(), ours.end(),
-                       [&](const TextFrame& frame) { return id == frame.id; });
+    const auto given = [&](std::string_view ourId) {
+        return std::any_of(ours.begin(), ours.end(),
+                           [&](const TextFrame& frame) { return ourId == frame.id; });
+    };
+    // A new date replaces every frame of the old one, in either version's spelling: a reader
+    // would otherwise find the source's year beside it, or only the source's.
+    if (given("TDRC") || given("TYER")) {
+        for (const char* date : {"TDRC", "TYER", "TDAT", "TIME", "TRDA"})
+            if (id == date)
+                return true;
+    }
+    return given(id);
 }
 
 // The ASCII letters a TXXX frame's description begins with, in any of its encodings.
@@ -167,6 +189,15 @@ bool IsTrackLoudness(std::span<const std::uint8_t> body) {
     return DescriptionStart(body, Prefix.size()) == Prefix;
 }
 
+bool IsFrameId(std::string_view id) {
+    return std::all_of(id.begin(), id.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+bool IsSyncsafe(std::span<const std::uint8_t> size) {
+    return std::all_of(size.begin(), size.end(), [](std::uint8_t byte) { return byte < 0x80; });
+}
+
 // The source tag's frames that stay, or none when the tag cannot be taken apart safely.
 std::optional<Bytes> KeptFrames(std::span<const std::uint8_t> tag, int version,
                                 const std::vector<TextFrame>& ours) {
@@ -175,9 +206,19 @@ std::optional<Bytes> KeptFrames(std::span<const std::uint8_t> tag, int version,
     const std::size_t end = std::min<std::size_t>(tag.size(), HeaderSize + SizeAt(tag, 6, true));
     Bytes kept;
     for (std::size_t at = HeaderSize; at + HeaderSize <= end;) {
-        if (tag[at] == 0)
-            break; // padding
+        // Padding is zeros to the end; anything else there is a frame this walk misread.
+        if (tag[at] == 0) {
+            if (std::any_of(tag.begin() + static_cast<std::ptrdiff_t>(at),
+                            tag.begin() + static_cast<std::ptrdiff_t>(end),
+                            [](std::uint8_t byte) { return byte != 0; }))
+                return std::nullopt;
+            break;
+        }
         const std::string_view id(reinterpret_cast<const char*>(&tag[at]), 4);
+        // A frame's size read wrongly (some taggers write plain sizes into version 2.4) would
+        // cut one frame short and drop the next: such a tag is kept whole instead.
+        if (!IsFrameId(id) || (version == 4 && !IsSyncsafe(tag.subspan(at + 4, 4))))
+            return std::nullopt;
         const std::size_t size = SizeAt(tag, at + 4, version == 4);
         if (at + HeaderSize + size > end)
             return std::nullopt;
@@ -194,11 +235,10 @@ std::optional<Bytes> KeptFrames(std::span<const std::uint8_t> tag, int version,
 
 ClipTag MakeClipTag(const TagOptions& options, std::span<const std::uint8_t> sourceTag) {
     ClipTag clip;
-    const std::vector<TextFrame> ours = FramesOf(options, clip.notes);
-    int version = 4;
+    const int version = sourceTag.size() >= HeaderSize ? sourceTag[3] : 4;
+    const std::vector<TextFrame> ours = FramesOf(options, version, clip.notes);
     Bytes frames;
     if (sourceTag.size() >= HeaderSize) {
-        version = sourceTag[3];
         const std::optional<Bytes> kept = KeptFrames(sourceTag, version, ours);
         if (!kept) {
             clip.bytes.assign(sourceTag.begin(), sourceTag.end());

@@ -6,6 +6,24 @@
 
 namespace snipora {
 
+std::string Printable(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (byte < 0x20 || byte == 0x7F || c1) {
+            shown += '?';
+            i += c1;
+        } else {
+            shown += text[i];
+        }
+    }
+    return shown;
+}
+
 std::string ReadingReason(std::string_view file, std::string_view what) {
     const std::string opened = "Cannot open " + std::string(file);
     const std::string read = "Cannot read " + std::string(file);
@@ -30,8 +48,8 @@ std::string ReadingReason(std::string_view file, std::string_view what) {
 void ReportFailure(std::ostream& err, std::string_view file, std::string_view text) {
     err << "snipora-cut: ";
     if (!file.empty())
-        err << file << ": ";
-    err << text << "\n";
+        err << Printable(file) << ": ";
+    err << Printable(text) << "\n";
 }
 
 int ExitStatusFor(FileFailure::Kind kind) {
@@ -51,7 +69,7 @@ int ExitStatusFor(FileFailure::Kind kind) {
 }
 
 int ReportUsage(std::ostream& err, std::string_view text) {
-    err << "snipora-cut: " << text << "\nTry 'snipora-cut --help'.\n";
+    err << "snipora-cut: " << Printable(text) << "\nTry 'snipora-cut --help'.\n";
     return ExitUsage;
 }
 

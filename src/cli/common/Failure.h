@@ -17,6 +17,11 @@ namespace snipora {
 // A line reads "snipora-cut: FILE: what", without "FILE: " when no file is concerned.
 void ReportFailure(std::ostream& err, std::string_view file, std::string_view text);
 
+// text as it may go to a terminal: a control character (C0, DEL, or C1 in UTF-8) that a file
+// name, option value or tag text brought in becomes '?', so that it cannot move the cursor,
+// retitle the window or hide what was printed.
+std::string Printable(std::string_view text);
+
 // What the reading side says, without the file's name that the line puts in front already:
 // "Cannot open a.mp3: No such file or directory" becomes "cannot be opened: No such file or
 // directory".

@@ -1,13 +1,18 @@
 #include "cli/common/SplitOptions.h"
 
+#include "base/AnsiCodePage.h"
+#include "base/Descriptor.h"
 #include "base/IntegerText.h"
 #include "cli/common/TimeArg.h"
 #include "cli/common/UsageError.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 namespace snipora {
 
@@ -21,6 +26,36 @@ std::optional<std::int64_t> PositiveCount(std::string_view text) {
     const std::optional<std::int64_t> count =
         text.starts_with('+') ? std::nullopt : ReadInteger(text);
     return count && *count >= 1 ? count : std::nullopt;
+}
+
+// A list of times is a few kilobytes; anything far larger is some other file given by mistake.
+constexpr std::size_t MaxListBytes = 1 << 20;
+
+[[noreturn]] void Unreadable(const std::string& file, const std::string& why) {
+    throw UsageError("cannot read the list of split times " + Quoted(file) + ": " + why);
+}
+
+// The list's whole text. Not blocking and a regular file only: a named pipe or a device such
+// as /dev/zero would otherwise hang the run or fill the memory.
+std::string ListText(const std::string& file) {
+    const Descriptor list(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (list.fd < 0 || ::fstat(list.fd, &st) != 0)
+        Unreadable(file, std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        Unreadable(file, "it is not a regular file");
+    std::string text;
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(list.fd, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            Unreadable(file, std::strerror(errno));
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > MaxListBytes)
+            Unreadable(file, "it is too large for a list of times");
+    }
+    return text;
 }
 
 template <typename Visit> void ForEachTime(std::string_view times, Visit visit) {
@@ -51,10 +86,7 @@ std::vector<SplitTime> SplitTimes(std::string_view times) {
         }
     }
     const std::string file(times.substr(1));
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw UsageError("cannot read the list of split times " + Quoted(file) + ": " +
-                         std::strerror(errno));
+    std::istringstream in(ListText(file));
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         line = line.substr(0, line.find('#'));
@@ -65,9 +97,6 @@ std::vector<SplitTime> SplitTimes(std::string_view times) {
         list.push_back(
             {line.substr(first, last - first + 1), file + " line " + std::to_string(number)});
     }
-    if (in.bad())
-        throw UsageError("cannot read the list of split times " + Quoted(file) + ": " +
-                         std::strerror(errno));
     if (list.empty())
         throw UsageError("the list of split times " + Quoted(file) + " holds no time");
     return list;
@@ -78,6 +107,9 @@ int ReadCodePage(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value <= 0 || value > 65535)
         throw UsageError(Quoted(text) + " is not a code page number");
+    // Known now, not when a sheet that needs it is read: by then the input has been opened.
+    if (!AnsiCodePage::IsAnsiCodePage(value))
+        throw UsageError(Quoted(text) + " is not a Windows ANSI code page (such as 1252 or 932)");
     return value;
 }
 

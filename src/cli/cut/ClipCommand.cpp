@@ -38,9 +38,9 @@ ClipRequest RequestFor(const CommandLine& line, std::ostream& err) {
         request.leadingTag = std::move(tag.bytes);
         request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
         for (const std::string& note : tag.notes)
-            err << "snipora-cut: " << note << "\n";
+            ReportFailure(err, {}, note);
         for (const std::string& loss : Id3v1Losses(line.Tag))
-            err << "snipora-cut: " << loss << "\n";
+            ReportFailure(err, {}, loss);
     }
     if (line.Output == "-")
         request.output = ClipOutput::Descriptor(STDOUT_FILENO, "standard output");

@@ -33,7 +33,7 @@ int Info(const CommandLine& line, std::ostream& out, std::ostream& err) {
     out << (line.Json ? WithChaptersJson(InfoToJson(info, gap), chapters) + "\n"
                       : InfoToText(info, gap) + ChaptersToText(chapters));
     if (!info.IsMp3) {
-        err << "snipora-cut: " << info.FileName << ": not an MP3 file\n";
+        ReportFailure(err, info.FileName, "not an MP3 file");
         return ExitNothingToDo;
     }
     return ExitOk;

@@ -2,6 +2,7 @@
 
 #include "base/ReplacementFile.h"
 #include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
 #include "cli/common/UsageError.h"
 #include "cli/pieces/ChapterTag.h"
 #include "cli/pieces/SplitCommand.h"
@@ -85,7 +86,7 @@ int WriteInto(const CommandLine& line, const std::string& input, std::ostream& o
             return ExitOk;
         }
     }
-    err << "snipora-cut: " << target << ": " << failure.Text() << "\n";
+    ReportFailure(err, target, failure.Text());
     return ExitFailed;
 }
 
@@ -98,9 +99,9 @@ int WriteChapters(const CommandLine& line, std::ostream& out, std::ostream& err)
         try {
             written = WriteInto(line, input, out, err);
         } catch (const WriteError& error) {
-            err << "snipora-cut: " << error.what() << "; " << input << " left as it was\n";
+            ReportFailure(err, {}, std::string(error.what()) + "; " + input + " left as it was");
         } catch (const std::system_error& error) {
-            err << "snipora-cut: " << error.what() << "\n";
+            ReportFailure(err, {}, error.what());
         }
         if (written != ExitOk)
             status = written;

@@ -1,6 +1,7 @@
 #include "cli/pieces/ListsCommand.h"
 
 #include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
 #include "cli/common/ListsOut.h"
 #include "cli/pieces/PiecesAtPauses.h"
 #include "cli/pieces/SplitCommand.h"
@@ -19,7 +20,7 @@ std::optional<ChosenPieces> PausePieces(const CommandLine& line, std::ostream& e
     SourceFile source(line.Input);
     const GaplessLength length = MeasureGapless(source, DescribeStream(source));
     if (!length.isMp3) {
-        err << "snipora-cut: " << line.Input << ": not an MP3 file\n";
+        ReportFailure(err, line.Input, "not an MP3 file");
         return std::nullopt;
     }
     PauseSplit split;

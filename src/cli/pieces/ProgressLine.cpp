@@ -1,5 +1,7 @@
 #include "cli/pieces/ProgressLine.h"
 
+#include "cli/common/Failure.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,7 +59,8 @@ std::string ProgressText(const ProgressFigures& f) {
 
 std::string ProgressLabel(const std::string& input, std::size_t number, std::size_t count) {
     const std::size_t slash = input.rfind('/');
-    const std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
+    const std::string name =
+        Printable(slash == std::string::npos ? input : input.substr(slash + 1));
     return count > 1 ? std::to_string(number) + "/" + std::to_string(count) + " " + name : name;
 }
 

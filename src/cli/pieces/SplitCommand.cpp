@@ -343,8 +343,9 @@ int Write(const CommandLine& line, const InputSplit& split, std::ostream& out, s
         return ExitStatusFor(failure.kind);
     }
     if (failure) {
-        err << "snipora-cut: " << result.reason << "; none of the " << split.paths.size()
-            << " pieces of " << split.input << " written\n";
+        ReportFailure(err, {},
+                      result.reason + "; none of the " + std::to_string(split.paths.size()) +
+                          " pieces of " + split.input + " written");
         return ExitStatusFor(failure.kind);
     }
     out << split.input << ": wrote " << split.paths.size() << " pieces, " << result.audioBytes
@@ -436,7 +437,7 @@ int SplitInputs(const CommandLine& line, std::ostream& out, std::ostream& err,
     int status = ExitOk;
     if (line.Tag.Wanted() && !line.Split.DryRun)
         for (const std::string& loss : Id3v1Losses(line.Tag))
-            err << "snipora-cut: " << loss << "\n";
+            ReportFailure(err, {}, loss);
     std::vector<std::string> ready;
     std::vector<std::vector<std::string>> readyPaths;
     for (std::size_t i = 0; i < splits.size(); ++i) {
