@@ -1,6 +1,7 @@
 #include "cli/common/JoinCommand.h"
 
 #include "cli/common/ExitStatus.h"
+#include "cli/common/Failure.h"
 #include "engine/Id3v1Tag.h"
 #include "engine/Join.h"
 #include "engine/LeadingTag.h"
@@ -22,17 +23,6 @@ JoinRequest RequestFor(const CommandLine& line) {
     if (line.Tag.Wanted())
         request.id3v1 = EncodeId3v1Tag(BuildTag(line.Tag));
     return request;
-}
-
-int ExitStatusFor(Kind kind) {
-    switch (kind) {
-    case Kind::ReadError:
-    case Kind::SourceNotOpened:
-    case Kind::WriteError:
-        return ExitIoError;
-    default:
-        return ExitFailed;
-    }
 }
 
 // Refusals of an input begin with its name already.
@@ -118,7 +108,7 @@ int JoinInputs(const CommandLine& line, const ChapterTagging* tagging, std::ostr
             request.leadingTag = chapters->Tag();
         }
     } catch (const ReadError& error) {
-        err << "snipora-cut: " << error.what() << "; nothing written\n";
+        err << "snipora-cut: " << Printable(error.what()) << "; nothing written\n";
         return ExitIoError;
     }
     FinalTag finalTag;
@@ -130,7 +120,7 @@ int JoinInputs(const CommandLine& line, const ChapterTagging* tagging, std::ostr
     }
     const JoinResult result = JoinFiles(request, finalTag);
     if (!result) {
-        err << "snipora-cut: " << FailureLine(request, result.failure) << "\n";
+        err << "snipora-cut: " << Printable(FailureLine(request, result.failure)) << "\n";
         return ExitStatusFor(result.failure.kind);
     }
     Report(request, result.figures, out);
