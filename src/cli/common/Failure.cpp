@@ -1,5 +1,6 @@
 #include "cli/common/Failure.h"
 
+#include "base/AsciiText.h"
 #include "cli/common/ExitStatus.h"
 
 #include <string>
@@ -7,21 +8,7 @@
 namespace snipora {
 
 std::string Printable(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
-                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        if (byte < 0x20 || byte == 0x7F || c1) {
-            shown += '?';
-            i += c1;
-        } else {
-            shown += text[i];
-        }
-    }
-    return shown;
+    return ReplaceControlCharacters(text, '?');
 }
 
 std::string ReadingReason(std::string_view file, std::string_view what) {

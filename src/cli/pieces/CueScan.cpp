@@ -19,21 +19,7 @@ bool Is(std::string_view word, std::string_view keyword) {
 // can retitle the window or rewrite what was printed: each becomes a space. C1 controls count
 // too, as some terminals act on them.
 std::string WithoutControls(std::string_view text) {
-    std::string clean;
-    clean.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
-                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        if (byte < 0x20 || byte == 0x7F || c1) {
-            clean += ' ';
-            i += c1;
-        } else {
-            clean += text[i];
-        }
-    }
-    return clean;
+    return ReplaceControlCharacters(text, ' ');
 }
 
 // One line of the sheet, read word by word from the front.

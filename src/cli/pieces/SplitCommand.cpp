@@ -182,23 +182,22 @@ ClipMode ModeOf(const CommandLine& line, const InputSplit& split) {
                                                 : ClipMode::Frames;
 }
 
-// Raises UsageError for what the user can mend; returns the exit status (reported) for an
-// input that cannot be split at all.
-int Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
+// Opens and measures the input and chooses its pieces, their tags filled from the options.
+// Raises UsageError for what the user can mend; returns the exit status (reported) for an input
+// that cannot be split at all.
+int Choose(const CommandLine& line, InputSplit& split, GaplessLength& length, std::ostream& err) {
     try {
         split.source = std::make_unique<SourceFile>(split.input);
     } catch (const std::system_error& error) {
         return ReportInputFailure(err, split.input, error);
     }
     split.layout = DescribeStream(*split.source);
-    const GaplessLength length = MeasureGapless(*split.source, split.layout);
+    length = MeasureGapless(*split.source, split.layout);
     if (!length.isMp3) {
         ReportFailure(err, split.input, "not an MP3 file");
         return ExitNothingToDo;
     }
     split.audio = {length.samples, length.rate};
-    split.variableBitrate = !line.Exact && !line.Xing && !line.FramesOnly &&
-                            HasVariableBitrate(*split.source, split.layout, length);
     try {
         ChoosePieces(line, split);
     } catch (const UsageError& error) {
@@ -213,6 +212,16 @@ int Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
     }
     for (Piece& piece : split.pieces)
         FillFromOptions(line.Tag, piece.tags);
+    return ExitOk;
+}
+
+// Choose, then the mode and the pieces' names.
+int Prepare(const CommandLine& line, InputSplit& split, std::ostream& err) {
+    GaplessLength length;
+    if (const int chosen = Choose(line, split, length, err); chosen != ExitOk)
+        return chosen;
+    split.variableBitrate = !line.Exact && !line.Xing && !line.FramesOnly &&
+                            HasVariableBitrate(*split.source, split.layout, length);
     const NameTemplate name = line.Split.Name
                                   ? NameTemplate(*line.Split.Name, line.Split.SafeNames)
                                   : NameTemplate::Default(split.pieces, line.Split.SafeNames);
@@ -401,32 +410,9 @@ int ChooseSplitPieces(const CommandLine& line, const std::string& input, ChosenP
     InputSplit split;
     split.input = input;
     split.label = ProgressLabel(input, 1, 1);
-    try {
-        split.source = std::make_unique<SourceFile>(split.input);
-    } catch (const std::system_error& error) {
-        return ReportInputFailure(err, split.input, error);
-    }
-    split.layout = DescribeStream(*split.source);
-    const GaplessLength length = MeasureGapless(*split.source, split.layout);
-    if (!length.isMp3) {
-        ReportFailure(err, split.input, "not an MP3 file");
-        return ExitNothingToDo;
-    }
-    split.audio = {length.samples, length.rate};
-    try {
-        ChoosePieces(line, split);
-    } catch (const UsageError& error) {
-        if (error.NamesFile())
-            throw;
-        throw UsageError(split.input, error.what());
-    } catch (const NoPauseToSplitAt& error) {
-        ReportFailure(err, split.input, std::string(error.what()) + "; nothing written");
-        return ExitNothingToDo;
-    } catch (const SilenceSearchRefused& error) {
-        throw UsageError(split.input, error.what());
-    }
-    for (Piece& piece : split.pieces)
-        FillFromOptions(line.Tag, piece.tags);
+    GaplessLength length;
+    if (const int status = Choose(line, split, length, err); status != ExitOk)
+        return status;
     chosen = {std::move(split.pieces), split.audio};
     return ExitOk;
 }
